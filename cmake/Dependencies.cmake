@@ -1,0 +1,36 @@
+# The Debian libraries the tree calls, as imported targets named dep::<what>.
+# scripts/setup installs every one of them.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+
+function(_yd_pkg name module)
+    pkg_check_modules(YD_PKG_${name} REQUIRED IMPORTED_TARGET GLOBAL ${module})
+    add_library(dep::${name} ALIAS PkgConfig::YD_PKG_${name})
+endfunction()
+
+_yd_pkg(sdl sdl)
+_yd_pkg(gl gl)
+_yd_pkg(glu glu)
+_yd_pkg(minizip minizip)
+_yd_pkg(zlib zlib)
+_yd_pkg(png libpng16)
+_yd_pkg(jpeg libjpeg)
+_yd_pkg(vorbisfile vorbisfile)
+_yd_pkg(vorbisenc vorbisenc)
+_yd_pkg(mpg123 libmpg123)
+_yd_pkg(samplerate samplerate)
+_yd_pkg(freetype freetype2)
+
+find_package(meshoptimizer REQUIRED)
+set_target_properties(meshoptimizer::meshoptimizer PROPERTIES IMPORTED_GLOBAL TRUE)
+add_library(dep::meshoptimizer ALIAS meshoptimizer::meshoptimizer)
+
+if(NOT YD_FUZZ)
+    find_package(GTest REQUIRED)
+    include(GoogleTest)
+endif()
+if(YD_BENCH AND NOT YD_FUZZ AND NOT YD_SANITIZE)
+    find_package(benchmark REQUIRED)
+    pkg_check_modules(YD_PKG_pugixml IMPORTED_TARGET GLOBAL pugixml)
+    pkg_check_modules(YD_PKG_tinyxml2 IMPORTED_TARGET GLOBAL tinyxml2)
+endif()
