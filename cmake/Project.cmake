@@ -6,10 +6,11 @@
 #     library while a folder holds headers only).
 #
 #   yd_tests(<name> [DIR tests] [DEPS <target>...] [GL_DEPS <target>...])
-#     <DIR>/*.cpp but gl_*.cpp and fuzz_*.cpp -> test_<name>, run headless
+#     <DIR>/<file>.cpp -> test_<name>_<file>, one executable per file, run headless
 #     (SDL_VIDEODRIVER=dummy, SDL_AUDIODRIVER=dummy).
-#     <DIR>/gl_*.cpp -> test_<name>_gl, run with the display the test command
-#     provides (xvfb-run); a test that finds none must GTEST_SKIP.
+#     <DIR>/gl_<file>.cpp -> test_<name>_gl_<file>, run with the display the test
+#     command provides (xvfb-run); a test that finds none must GTEST_SKIP.
+#     <DIR>/support_*.cpp is linked into each of them (shared fixtures).
 #     <DIR>/fuzz_<what>.cpp -> fuzz_<what> (only with YD_FUZZ), run briefly on the
 #     seed corpus <DIR>/corpus_<what>/.
 #   Tests get YD_SOURCE_DIR (the repository) and YD_OUTPUT_DIR (where a failing
@@ -115,13 +116,17 @@ function(yd_tests name)
         return()
     endif()
 
+    # One executable per test file, so that one file that does not build yet never
+    # holds back the tests beside it.
     set(headless "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
-    if(plain)
-        _yd_test_target(test_${name} "${plain};${support}" "${A_DEPS}" "${headless}")
-    endif()
-    if(gl)
-        _yd_test_target(test_${name}_gl "${gl};${support}" "${A_DEPS};${A_GL_DEPS}" "SDL_AUDIODRIVER=dummy")
-    endif()
+    foreach(f IN LISTS plain)
+        get_filename_component(base ${f} NAME_WE)
+        _yd_test_target(test_${name}_${base} "${f};${support}" "${A_DEPS}" "${headless}")
+    endforeach()
+    foreach(f IN LISTS gl)
+        get_filename_component(base ${f} NAME_WE)
+        _yd_test_target(test_${name}_${base} "${f};${support}" "${A_DEPS};${A_GL_DEPS}" "SDL_AUDIODRIVER=dummy")
+    endforeach()
 endfunction()
 
 # A benchmark binary, built with the normal build and never run by the tests.
