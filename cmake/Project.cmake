@@ -69,7 +69,7 @@ function(yd_library name)
 endfunction()
 
 function(_yd_test_target target sources deps env)
-    add_executable(${target} ${sources})
+    add_executable(${target} ${sources} ${CMAKE_SOURCE_DIR}/testing/keep_loaded/ts_keep_loaded.cpp)
     target_link_libraries(${target} PRIVATE ${deps} GTest::gtest GTest::gmock GTest::gtest_main)
     target_compile_definitions(${target} PRIVATE
         YD_SOURCE_DIR="${CMAKE_SOURCE_DIR}" YD_OUTPUT_DIR="${YD_TEST_OUTPUT_DIR}")
