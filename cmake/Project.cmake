@@ -74,6 +74,7 @@ function(_yd_test_target target sources deps env)
     target_compile_definitions(${target} PRIVATE
         YD_SOURCE_DIR="${CMAKE_SOURCE_DIR}" YD_OUTPUT_DIR="${YD_TEST_OUTPUT_DIR}")
     gtest_discover_tests(${target}
+        TEST_PREFIX "${target}:"
         WORKING_DIRECTORY ${YD_TEST_OUTPUT_DIR}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
