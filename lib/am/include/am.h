@@ -1,0 +1,60 @@
+#ifndef AM_H
+#define AM_H
+
+// am: the asset manager. Files are read whole, by name, from an ordered list of
+// archives (folders and read-only zip files) into counted buffers; pictures are
+// decoded once and shared by name while any handle holds them; pictures are written
+// as PNG, one by one or as a numbered frame sequence.
+// Ownership: the manager owns its archives and its picture registry; a File or an
+// Image handle keeps its bytes alive on its own, even after the manager is gone.
+// Failure: a missing or unreadable file is an empty handle and a failed write is
+// false, never an exception; a picture that cannot be decoded throws AM::Exception.
+// A write to a folder goes to a temporary file first, so a failed save leaves the
+// previous file whole. Programming errors (a bad archive index) stop at AM_ASSERT.
+// Depends on: minizip 1.1 (zip), zlib, libpng 1.6, libjpeg.
+
+#include "am_archivebase.h"
+#include "am_exception.h"
+#include "am_file.h"
+#include "am_image.h"
+
+#include <string>
+#include <vector>
+
+namespace AM {
+
+class ImageManager;
+
+class ArchiveManager {
+public:
+    typedef AM::File File;
+
+    ArchiveManager();
+    ArchiveManager(const ArchiveManager&) = delete;
+    ArchiveManager& operator=(const ArchiveManager&) = delete;
+    ~ArchiveManager();
+
+    // Returns the new archive's index, or -1 when the name is empty or of no known kind.
+    int addArchive(const std::string& pFilename);
+    File readFile(const std::string& pFilename, int pArchiveID = -1);
+    bool writeFile(File pFile, int pArchiveID = -1);
+    void flush(int pArchiveID = -1);
+    Image loadImage(const std::string& pFileId, int pArchiveID = -1, bool privateCopy = false);
+    bool writeImage(const std::string& filename, Image& image);
+    bool writeAllToArchive(const std::string& pFilename);
+
+    int getArchiveCount() const { return static_cast<int>(mArchives.size()); }
+    ArchiveBase* getArchive(int pArchiveID) const;
+    ImageManager* getImageManager() const { return mImageManager; }
+
+private:
+    std::vector<ArchiveBase*> mArchives;
+    ImageManager* mImageManager;
+};
+
+} // namespace AM
+
+#include "am_imagemanager.h"
+#include "am_videofile.h"
+
+#endif

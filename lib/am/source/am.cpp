@@ -1,0 +1,127 @@
+#include "am.h"
+#include "am_archivedirectory.h"
+#include "am_archivezip.h"
+#include "am_assert.h"
+
+#include <cctype>
+
+namespace AM {
+
+namespace {
+
+std::string lowerCase(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+bool isSeparator(char c) {
+    return c == '/' || c == '\\';
+}
+
+// Splits "proto://path"; a separator before any "://" means there is no protocol.
+void splitProtocol(const std::string& name, std::string& protocol, std::string& path) {
+    protocol.clear();
+    path = name;
+    for (size_t i = 0; i + 3 < name.size(); ++i) {
+        if (name.compare(i, 3, "://") == 0) {
+            protocol = name.substr(0, i);
+            path = name.substr(i + 3);
+            return;
+        }
+        if (isSeparator(name[i]))
+            return;
+    }
+}
+
+} // namespace
+
+ArchiveManager::ArchiveManager() : mImageManager(new ImageManager) {}
+
+ArchiveManager::~ArchiveManager() {
+    for (ArchiveBase* archive : mArchives)
+        delete archive;
+    mArchives.clear();
+    delete mImageManager;
+}
+
+int ArchiveManager::addArchive(const std::string& pFilename) {
+    if (pFilename.empty())
+        return -1;
+    std::string protocol, path;
+    splitProtocol(pFilename, protocol, path);
+
+    std::string kind = lowerCase(protocol);
+    bool fileName = false;
+    if (protocol.empty()) {
+        size_t slash = path.find_last_of("/\\");
+        std::string last = slash == std::string::npos ? path : path.substr(slash + 1);
+        size_t dot = last.rfind('.');
+        if (dot != std::string::npos) {
+            kind = lowerCase(last.substr(dot + 1));
+            fileName = true;
+        }
+    }
+
+    if (kind.empty() && !fileName)
+        mArchives.push_back(new ArchiveDirectory(path));
+    else if (kind == "zip")
+        mArchives.push_back(new ArchiveZIP(path));
+    else
+        return -1;
+    return static_cast<int>(mArchives.size()) - 1;
+}
+
+ArchiveBase* ArchiveManager::getArchive(int pArchiveID) const {
+    AM_ASSERT(pArchiveID >= 0 && pArchiveID < static_cast<int>(mArchives.size()));
+    return mArchives[static_cast<size_t>(pArchiveID)];
+}
+
+File ArchiveManager::readFile(const std::string& pFilename, int pArchiveID) {
+    if (pArchiveID >= 0)
+        return getArchive(pArchiveID)->read(pFilename);
+    for (ArchiveBase* archive : mArchives) {
+        File file = archive->read(pFilename);
+        if (!file.isNull())
+            return file;
+    }
+    return File();
+}
+
+bool ArchiveManager::writeFile(File pFile, int pArchiveID) {
+    if (pArchiveID < 0) {
+        if (mArchives.empty())
+            return false;
+        pArchiveID = 0;
+    }
+    return getArchive(pArchiveID)->write(pFile);
+}
+
+void ArchiveManager::flush(int pArchiveID) {
+    if (pArchiveID >= 0) {
+        getArchive(pArchiveID)->flush();
+        return;
+    }
+    for (ArchiveBase* archive : mArchives)
+        archive->flush();
+}
+
+Image ArchiveManager::loadImage(const std::string& pFileId, int pArchiveID, bool privateCopy) {
+    File file = readFile(pFileId, pArchiveID);
+    if (file.isNull())
+        throw Exception("AM::loadImage, File not found (%s)", pFileId.c_str());
+    return mImageManager->loadImage(pFileId, file, privateCopy);
+}
+
+bool ArchiveManager::writeImage(const std::string& filename, Image& image) {
+    File file = mImageManager->encodeImage(filename, image);
+    if (file.isNull())
+        return false;
+    return writeFile(file, -1);
+}
+
+bool ArchiveManager::writeAllToArchive(const std::string& pFilename) {
+    return addArchive(pFilename) >= 0;
+}
+
+} // namespace AM
