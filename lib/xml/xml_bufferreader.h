@@ -1,0 +1,56 @@
+#ifndef XML_BUFFERREADER_H
+#define XML_BUFFERREADER_H
+
+#include <cstdint>
+#include <string>
+
+namespace Xml {
+
+// A cursor over the text of one parse. It counts lines and columns for the error
+// messages: a line feed starts a new line at column 1, a tab is 4 columns, a
+// carriage return none (but 1 when taken by readChar), any other byte 1.
+// The text is not owned and need not end in a NUL; nothing is read past length.
+class BufferReader {
+public:
+    BufferReader(const char* text, uint32_t textLength) : data(text), length(textLength) {}
+
+    const char* data;
+    uint32_t length;
+    uint32_t pos = 0;
+    int line = 1;
+    int tagLine = -1;
+    int col = 1;
+    int tagCol = -1;
+
+    bool atEnd() const { return pos >= length; }
+    uint32_t remaining() const { return length - pos; }
+    // The byte offset bytes ahead; the caller has checked remaining().
+    char peek(uint32_t offset = 0) const { return data[pos + offset]; }
+
+    void skipChar(int n);  // "EOF" when fewer than n bytes remain
+    char readChar();       // "EOF" at the end
+    void skipWhitespace(); // spaces, tabs, carriage returns, line feeds
+    // The longest run of ASCII letters, digits and bytes of extra; may be empty.
+    std::string readWord(const std::string& extra);
+    void readWord(const std::string& extra, std::string& out);
+    // Up to the first byte of stops (or the end): tab stored as four spaces,
+    // carriage return dropped, line feed kept.
+    std::string readText(const std::string& stops);
+    void readText(const std::string& stops, std::string& out);
+    // As readText, but a line feed stops it too.
+    std::string readLine(const std::string& stops);
+    void readLine(const std::string& stops, std::string& out);
+
+private:
+    void readUntil(const std::string& stops, bool stopAtLineFeed, std::string& out);
+};
+
+// The C locale's isalnum, whatever locale the program runs in.
+inline bool isWordByte(char c) {
+    unsigned char u = static_cast<unsigned char>(c);
+    return (u >= '0' && u <= '9') || (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z');
+}
+
+} // namespace Xml
+
+#endif
