@@ -14,6 +14,8 @@
 
 #include "script_callback.h"
 #include "script_effect.h"
+#include "script_loadxml.h"
+#include "script_savexml.h"
 #include "script_script.h"
 #include "script_spline.h"
 #include "script_trigger.h"

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 
 namespace Script {
 
@@ -18,6 +19,32 @@ float hermite(float y0, float m0, float y1, float m1, float s) {
 
 float linear(const Spline::Key& k0, const Spline::Key& k1, float x) {
     return k0.value + (x - k0.time) / (k1.time - k0.time) * (k1.value - k0.value);
+}
+
+enum class Interpolation { Square, Linear, Bezier, Hermite };
+
+// The four names share one length of six bytes, so a name is told apart by one
+// integer comparison: this runs for every spline every frame.
+constexpr std::uint64_t packName(const char* text) {
+    std::uint64_t word = 0;
+    for (int i = 0; i < 6; ++i)
+        word |= static_cast<std::uint64_t>(static_cast<unsigned char>(text[i])) << (8 * i);
+    return word;
+}
+
+Interpolation interpolationOf(const std::string& type) {
+    if (type.size() != 6)
+        return Interpolation::Hermite;
+    switch (packName(type.data())) {
+    case packName("square"):
+        return Interpolation::Square;
+    case packName("linear"):
+        return Interpolation::Linear;
+    case packName("bezier"):
+        return Interpolation::Bezier;
+    default:
+        return Interpolation::Hermite;
+    }
 }
 
 } // namespace
@@ -51,11 +78,12 @@ float Spline::interpolate(float x) const {
 
     const Key& k0 = *keys[seg];
     const Key& k1 = *keys[seg + 1];
-    if (type == "square")
+    const Interpolation kind = interpolationOf(type);
+    if (kind == Interpolation::Square)
         return k0.value;
-    if (type == "linear")
+    if (kind == Interpolation::Linear)
         return linear(k0, k1, x);
-    if (type == "bezier") {
+    if (kind == Interpolation::Bezier) {
         if (seg == n - 2)
             return linear(k0, k1, x);
         // Quadratic pieces over three keys from each even index; the middle key
