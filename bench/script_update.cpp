@@ -29,8 +29,12 @@ void* operator new(std::size_t size) {
         return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 #pragma GCC diagnostic pop
 
 namespace {
@@ -75,8 +79,8 @@ void build(Script::ScriptEngine& engine, bool allActive) {
             Script::Spline* spline = new Script::Spline;
             spline->name = s == 0 ? "alpha" : s == 1 ? "zoom" : "offset";
             for (int k = 0; k < 8; ++k)
-                spline->keys.push_back(new Script::Spline::Key{length * static_cast<float>(k) / 7.0f,
-                                                               static_cast<float>((k * 37 + s * 11 + i) % 17)});
+                spline->keys.push_back(new Script::Spline::Key{
+                    length * static_cast<float>(k) / 7.0f, static_cast<float>((k * 37 + s * 11 + i) % 17)});
             spline->recalculate();
             effect->splines.push_back(spline);
         }
@@ -105,8 +109,12 @@ void runUpdate(benchmark::State& state, bool allActive) {
     benchmark::DoNotOptimize(sinks[0].sum);
 }
 
-void BM_ScriptUpdateAllActive(benchmark::State& state) { runUpdate(state, true); }
-void BM_ScriptUpdateSpread(benchmark::State& state) { runUpdate(state, false); }
+void BM_ScriptUpdateAllActive(benchmark::State& state) {
+    runUpdate(state, true);
+}
+void BM_ScriptUpdateSpread(benchmark::State& state) {
+    runUpdate(state, false);
+}
 
 void BM_ReferenceSampleSplines(benchmark::State& state) {
     Script::ScriptEngine engine;

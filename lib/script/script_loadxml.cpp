@@ -42,7 +42,9 @@ int readInt(const std::string& text) {
 }
 
 // A scale that is absent means "unscaled"; an explicit "0" is kept.
-float readScale(const std::string& text) { return text.empty() ? 1.0f : readFloat(text); }
+float readScale(const std::string& text) {
+    return text.empty() ? 1.0f : readFloat(text);
+}
 
 bool readWholeFile(const char* file, std::vector<char>& bytes) {
     std::FILE* f = std::fopen(file, "rb");

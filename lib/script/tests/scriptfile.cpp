@@ -28,7 +28,9 @@ bool loadText(const std::string& text, ScriptEngine& engine) {
     return Script::LoadXML().loadMem(text.data(), static_cast<long>(text.size()), engine);
 }
 
-std::string saveText(ScriptEngine& engine) { return Script::SaveXML().saveMem(engine); }
+std::string saveText(ScriptEngine& engine) {
+    return Script::SaveXML().saveMem(engine);
+}
 
 std::uint32_t bitsOf(float value) {
     std::uint32_t bits;
@@ -74,25 +76,26 @@ void buildSample(ScriptEngine& engine) {
     addEffect(engine.effects, "crash", 10, 20, false);
 }
 
-const char* const kSampleText = "<script>\n"
-                                "\t<effect name=\"intro\" start=\"0\" end=\"12.5\">\n"
-                                "\t\t<trigger start=\"1.5\" name=\"flash\" value=\"1.0\"/>\n"
-                                "\t\t<trigger start=\"2\" name=\"beat\" value=\"\" repeat=\"3\" delay=\"0.5\"/>\n"
-                                "\t\t<trigger start=\"4\" name=\"muted\" value=\"x\" repeat=\"0\" delay=\"0\"/>\n"
-                                "\t\t<spline name=\"alpha\" type=\"linear\" timescale=\"1\" timeoffset=\"0\" "
-                                "valuescale=\"0.009999999776482582092285156\" valueoffset=\"0\">\n"
-                                "\t\t\t<key time=\"0\" value=\"0\"/>\n"
-                                "\t\t\t<key time=\"2\" value=\"100\"/>\n"
-                                "\t\t</spline>\n"
-                                "\t\t<effect name=\"ball\" start=\"1\" end=\"3\">\n"
-                                "\t\t\t<spline name=\"zoom\" type=\"smooth\" timescale=\"1\" timeoffset=\"0\" "
-                                "valuescale=\"1\" valueoffset=\"0\">\n"
-                                "\t\t\t\t<key time=\"0\" value=\"1\"/>\n"
-                                "\t\t\t</spline>\n"
-                                "\t\t</effect>\n"
-                                "\t</effect>\n"
-                                "\t<effect name=\"crash\" state=\"off\" start=\"10\" end=\"20\"/>\n"
-                                "</script>\n";
+const char* const kSampleText =
+    "<script>\n"
+    "\t<effect name=\"intro\" start=\"0\" end=\"12.5\">\n"
+    "\t\t<trigger start=\"1.5\" name=\"flash\" value=\"1.0\"/>\n"
+    "\t\t<trigger start=\"2\" name=\"beat\" value=\"\" repeat=\"3\" delay=\"0.5\"/>\n"
+    "\t\t<trigger start=\"4\" name=\"muted\" value=\"x\" repeat=\"0\" delay=\"0\"/>\n"
+    "\t\t<spline name=\"alpha\" type=\"linear\" timescale=\"1\" timeoffset=\"0\" "
+    "valuescale=\"0.009999999776482582092285156\" valueoffset=\"0\">\n"
+    "\t\t\t<key time=\"0\" value=\"0\"/>\n"
+    "\t\t\t<key time=\"2\" value=\"100\"/>\n"
+    "\t\t</spline>\n"
+    "\t\t<effect name=\"ball\" start=\"1\" end=\"3\">\n"
+    "\t\t\t<spline name=\"zoom\" type=\"smooth\" timescale=\"1\" timeoffset=\"0\" "
+    "valuescale=\"1\" valueoffset=\"0\">\n"
+    "\t\t\t\t<key time=\"0\" value=\"1\"/>\n"
+    "\t\t\t</spline>\n"
+    "\t\t</effect>\n"
+    "\t</effect>\n"
+    "\t<effect name=\"crash\" state=\"off\" start=\"10\" end=\"20\"/>\n"
+    "</script>\n";
 
 } // namespace
 
@@ -135,16 +138,17 @@ TEST(ScriptFile, EffectLines) {
     ScriptEngine engine;
     addEffect(engine.effects, "a", 1.5f, 2);
     addEffect(engine.effects, "b", 0.1f, 1, false);
-    EXPECT_EQ(saveText(engine), "<script>\n"
-                                "\t<effect name=\"a\" start=\"1.5\" end=\"2\"/>\n"
-                                "\t<effect name=\"b\" state=\"off\" start=\"0.1000000014901161193847656\" end=\"1\"/>\n"
-                                "</script>\n");
+    EXPECT_EQ(saveText(engine),
+              "<script>\n"
+              "\t<effect name=\"a\" start=\"1.5\" end=\"2\"/>\n"
+              "\t<effect name=\"b\" state=\"off\" start=\"0.1000000014901161193847656\" end=\"1\"/>\n"
+              "</script>\n");
 }
 
 // Every float field survives save and load bit for bit, awkward values included.
 TEST(ScriptFile, FloatsRoundTripBitExact) {
-    const float awkward[] = {0.1f,    -0.0f,    FLT_TRUE_MIN, 1e-40f,         FLT_MIN, 1e30f,    -1e30f,
-                             FLT_MAX, -FLT_MAX, 1.0f / 3.0f,  16777217.0f,    -2.5e-8f, INFINITY, -INFINITY};
+    const float awkward[] = {0.1f,    -0.0f,    FLT_TRUE_MIN, 1e-40f,      FLT_MIN,  1e30f,    -1e30f,
+                             FLT_MAX, -FLT_MAX, 1.0f / 3.0f,  16777217.0f, -2.5e-8f, INFINITY, -INFINITY};
     for (float f : awkward) {
         ScriptEngine engine;
         Effect* e = addEffect(engine.effects, "e", f, f);
@@ -158,8 +162,17 @@ TEST(ScriptFile, FloatsRoundTripBitExact) {
         const Effect& l = *loaded.effects.at(0);
         const Trigger& t = *l.triggers.at(0);
         const Spline& ls = *l.splines.at(0);
-        const float read[] = {l.start, l.end, t.start, t.delay, ls.timescale, ls.timeoffset, ls.valuescale,
-                              ls.valueoffset, ls.keys.at(0)->time, ls.keys.at(0)->value, ls.keys.at(1)->value};
+        const float read[] = {l.start,
+                              l.end,
+                              t.start,
+                              t.delay,
+                              ls.timescale,
+                              ls.timeoffset,
+                              ls.valuescale,
+                              ls.valueoffset,
+                              ls.keys.at(0)->time,
+                              ls.keys.at(0)->value,
+                              ls.keys.at(1)->value};
         const float expected[] = {f, f, f, f, f, f, f, f, f, f, -f};
         for (std::size_t i = 0; i < sizeof read / sizeof read[0]; ++i)
             EXPECT_EQ(bitsOf(read[i]), bitsOf(expected[i])) << "field " << i << " of " << text;
@@ -188,7 +201,7 @@ const TriggerCase kTriggerCases[] = {
     {"<trigger repeat='3' delay='0'/>", "", "", 0, 3, 0},
     {"<trigger repeat='0' delay='0'/>", "", "", 0, 0, 0},
     {"<trigger repeat='-4' delay='1'/>", "", "", 0, -4, 1},
-    {"<trigger repeat='x' delay='1'/>", "", "", 0, 0, 1},     // not a number reads as 0
+    {"<trigger repeat='x' delay='1'/>", "", "", 0, 0, 1},       // not a number reads as 0
     {"<trigger repeat='7up' start='3s'/>", "", "", 3, 7, 0.1f}, // the number its beginning forms
     {"<trigger repeat='99999999999' delay='1'/>", "", "", 0, INT_MAX, 1},
     {"<trigger repeat='-99999999999' delay='1'/>", "", "", 0, INT_MIN, 1},
@@ -224,8 +237,8 @@ const SplineCase kSplineCases[] = {
     {"<spline>", "", 1, 0, 1, 0},
     {"<spline type='linear' timescale='0' valuescale='0'>", "linear", 0, 0, 0, 0},
     {"<spline type='' timescale='' valuescale=''>", "", 1, 0, 1, 0},
-    {"<spline type='bezier' timescale='2' timeoffset='-1.5' valuescale='0.5' valueoffset='3'>", "bezier", 2, -1.5f,
-     0.5f, 3},
+    {"<spline type='bezier' timescale='2' timeoffset='-1.5' valuescale='0.5' valueoffset='3'>", "bezier", 2,
+     -1.5f, 0.5f, 3},
     {"<spline timeoffset='abc' valueoffset='2.5xyz' timescale='junk'>", "", 0, 0, 1, 2.5f},
 };
 
@@ -234,8 +247,8 @@ const SplineCase kSplineCases[] = {
 TEST(ScriptFile, SplineDefaults) {
     for (const SplineCase& c : kSplineCases) {
         ScriptEngine engine;
-        ASSERT_TRUE(loadText(std::string("<script><effect>") + c.element + "<key time='1' value='2'/></spline>" +
-                                 "</effect></script>",
+        ASSERT_TRUE(loadText(std::string("<script><effect>") + c.element +
+                                 "<key time='1' value='2'/></spline>" + "</effect></script>",
                              engine))
             << c.element;
         const Spline& s = *engine.effects.at(0)->splines.at(0);
@@ -289,21 +302,23 @@ TEST(ScriptFile, KindsAreReadInTheirOwnOrder) {
     ASSERT_EQ(a.triggers.size(), 1u);
     ASSERT_EQ(a.splines.size(), 1u);
     ASSERT_EQ(a.children.size(), 1u);
-    EXPECT_EQ(saveText(engine), "<script>\n"
-                                "\t<effect name=\"a\" start=\"0\" end=\"5\">\n"
-                                "\t\t<trigger start=\"1\" name=\"t\" value=\"\"/>\n"
-                                "\t\t<spline name=\"s\" type=\"\" timescale=\"1\" timeoffset=\"0\" valuescale=\"1\" "
-                                "valueoffset=\"0\">\n"
-                                "\t\t\t<key time=\"0\" value=\"1\"/>\n"
-                                "\t\t\t<key time=\"1\" value=\"2\"/>\n"
-                                "\t\t</spline>\n"
-                                "\t\t<effect name=\"child\" start=\"0\" end=\"1\"/>\n"
-                                "\t</effect>\n"
-                                "</script>\n");
+    EXPECT_EQ(saveText(engine),
+              "<script>\n"
+              "\t<effect name=\"a\" start=\"0\" end=\"5\">\n"
+              "\t\t<trigger start=\"1\" name=\"t\" value=\"\"/>\n"
+              "\t\t<spline name=\"s\" type=\"\" timescale=\"1\" timeoffset=\"0\" valuescale=\"1\" "
+              "valueoffset=\"0\">\n"
+              "\t\t\t<key time=\"0\" value=\"1\"/>\n"
+              "\t\t\t<key time=\"1\" value=\"2\"/>\n"
+              "\t\t</spline>\n"
+              "\t\t<effect name=\"child\" start=\"0\" end=\"1\"/>\n"
+              "\t</effect>\n"
+              "</script>\n");
 }
 
 TEST(ScriptFile, LoadingTwiceAppends) {
-    const std::string text = "<script><effect name='a' end='3'/><effect name='b' start='1' end='7'/></script>";
+    const std::string text =
+        "<script><effect name='a' end='3'/><effect name='b' start='1' end='7'/></script>";
     ScriptEngine engine;
     ASSERT_TRUE(loadText(text, engine));
     engine.lastTime = 2.0f;
@@ -394,8 +409,9 @@ TEST(ScriptFile, NeverFiringTriggerSurvivesASave) {
     Recorder recorder;
     loaded.addCallback("a", &recorder);
     loaded.update(5.0f);
-    EXPECT_EQ(recorder.calls, (std::vector<std::string>{"reset", "trigger 5 once ", "trigger 5 old ", "update 5 5 0.5",
-                                                        "reset", "trigger 5 legacy ", "update 5 5 0.5"}));
+    EXPECT_EQ(recorder.calls,
+              (std::vector<std::string>{"reset", "trigger 5 once ", "trigger 5 old ", "update 5 5 0.5",
+                                        "reset", "trigger 5 legacy ", "update 5 5 0.5"}));
     EXPECT_EQ(loaded.effects[0]->triggers[1]->delay, 0.0f);
 }
 

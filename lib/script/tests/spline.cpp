@@ -31,19 +31,22 @@ const SampleCase kSamples[] = {
     {"linear", {{2, 7}}, -100.0f, 7.0f},
     {"smooth", {{2, 7}}, 2.0f, 7.0f},
     {"bezier", {{2, 7}}, 50.0f, 7.0f},
-    {"bezier", {{0, 0}, {1, 4}, {2, 0}}, 0.5f, 1.5f}, // quadratic piece over keys 0..2, u = 0.25
-    {"bezier", {{0, 0}, {1, 4}, {2, 0}}, 1.0f, 2.0f}, // the control key is not passed through
+    {"bezier", {{0, 0}, {1, 4}, {2, 0}}, 0.5f, 1.5f},  // quadratic piece over keys 0..2, u = 0.25
+    {"bezier", {{0, 0}, {1, 4}, {2, 0}}, 1.0f, 2.0f},  // the control key is not passed through
     {"bezier", {{0, 0}, {1, 4}, {2, 0}}, 1.75f, 1.0f}, // the last segment is linear
     {"bezier", {{0, 0}, {1, 4}, {2, 0}}, 3.0f, 0.0f},
-    {"bezier", {{0, 0}, {1, 4}, {2, 8}, {3, 0}, {4, 4}}, 2.5f, 4.75f}, // second piece over keys 2..4, u = 0.25
-    {"bezier", {{0, 0}, {1, 4}, {2, 8}, {3, 0}, {4, 4}}, 3.5f, 2.0f},  // last segment, linear
+    {"bezier",
+     {{0, 0}, {1, 4}, {2, 8}, {3, 0}, {4, 4}},
+     2.5f,
+     4.75f},                                                          // second piece over keys 2..4, u = 0.25
+    {"bezier", {{0, 0}, {1, 4}, {2, 8}, {3, 0}, {4, 4}}, 3.5f, 2.0f}, // last segment, linear
     {"bezier", {{0, 0}, {1, 8}, {2, 0}, {3, 8}}, 1.5f, 3.0f}, // segment 1 belongs to the piece from key 0
     {"smooth", {{0, 0}, {1, 1}, {2, 0}}, 0.5f, 0.625f},
     {"smooth", {{0, 0}, {1, 1}, {2, 0}}, 1.0f, 1.0f},
     {"smooth", {{0, 0}, {1, 1}, {2, 0}}, 1.5f, 0.625f},
-    {"smooth", {{0, 0}, {2, 2}}, 0.5f, 0.5f}, // one-sided tangents on two keys make a straight line
-    {"", {{0, 0}, {1, 1}, {2, 0}}, 0.5f, 0.5f},      // other types keep the stored (zero) tangents
-    {"Linear", {{0, 0}, {1, 10}}, 0.5f, 5.0f},       // names compare exactly: this is Hermite with flat tangents
+    {"smooth", {{0, 0}, {2, 2}}, 0.5f, 0.5f},   // one-sided tangents on two keys make a straight line
+    {"", {{0, 0}, {1, 1}, {2, 0}}, 0.5f, 0.5f}, // other types keep the stored (zero) tangents
+    {"Linear", {{0, 0}, {1, 10}}, 0.5f, 5.0f},  // names compare exactly: this is Hermite with flat tangents
 };
 
 } // namespace

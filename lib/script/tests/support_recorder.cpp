@@ -15,7 +15,9 @@ void Recorder::record(const std::string& line) {
     mLog->push_back(mTag.empty() ? line : mTag + ": " + line);
 }
 
-void Recorder::resetTriggers() { record("reset"); }
+void Recorder::resetTriggers() {
+    record("reset");
+}
 
 void Recorder::executeTrigger(float time, const std::string& name, const std::string& value) {
     record("trigger " + floatText(time) + " " + name + " " + value);

@@ -38,7 +38,8 @@ const TimelineCase kCases[] = {
     {"an effect [2, 5) is active at 2 and 4.99, not before nor at 5",
      [](ScriptEngine& e) { addEffect(e.effects, "a", 2, 5); },
      {1.9f, 2.0f, 3.0f, 4.99f, 5.0f},
-     {"reset", U(0, 2.0f - 1.9f, 0), U(1, 1, 1.0f / 3.0f), U(4.99f - 2.0f, 4.99f - 3.0f, (4.99f - 2.0f) / 3.0f)}},
+     {"reset", U(0, 2.0f - 1.9f, 0), U(1, 1, 1.0f / 3.0f),
+      U(4.99f - 2.0f, 4.99f - 3.0f, (4.99f - 2.0f) / 3.0f)}},
     {"a disabled effect is never driven",
      [](ScriptEngine& e) { addEffect(e.effects, "a", 0, 10, false); },
      {0.0f, 5.0f},
@@ -69,7 +70,8 @@ const TimelineCase kCases[] = {
          addTrigger(a, "twice", "x", 1, 2, 0);
      },
      {0.5f, 1.0f, 3.0f},
-     {"reset", U(0.5f, 0.5f, 0.5f / 10), T(1, "twice", "x"), T(1, "twice", "x"), U(1, 0.5f, 1.0f / 10), U(3, 2, 3.0f / 10)}},
+     {"reset", U(0.5f, 0.5f, 0.5f / 10), T(1, "twice", "x"), T(1, "twice", "x"), U(1, 0.5f, 1.0f / 10),
+      U(3, 2, 3.0f / 10)}},
     {"a paused demo gets deltaTime 0 and re-arms nothing",
      [](ScriptEngine& e) { addTrigger(addEffect(e.effects, "a", 0, 10), "t", "", 1); },
      {2.0f, 2.0f, 2.0f},
@@ -151,10 +153,20 @@ TEST(Timeline, OrderWithinOneEvaluation) {
 
     engine.update(4.0f);
     const std::vector<std::string> expected = {
-        "p: reset",           "p: " + T(4, "go", "1"), "p: " + S(4, "alpha", 4), "p: " + S(4, "beta", 7),
-        "p: " + U(4, 4, 0.4f), "c: reset",             "c: " + T(4, "in", ""),   "c: " + U(4, 4, 0.4f),
-        "p: reset",           "p: " + U(3, 4, 3.0f / 9.0f), "s: reset",          "s: " + U(4, 4, 0.4f),
-        "s: reset",           "s: " + U(2, 4, 0.25f),
+        "p: reset",
+        "p: " + T(4, "go", "1"),
+        "p: " + S(4, "alpha", 4),
+        "p: " + S(4, "beta", 7),
+        "p: " + U(4, 4, 0.4f),
+        "c: reset",
+        "c: " + T(4, "in", ""),
+        "c: " + U(4, 4, 0.4f),
+        "p: reset",
+        "p: " + U(3, 4, 3.0f / 9.0f),
+        "s: reset",
+        "s: " + U(4, 4, 0.4f),
+        "s: reset",
+        "s: " + U(2, 4, 0.25f),
     };
     EXPECT_EQ(log, expected);
 }
@@ -165,7 +177,7 @@ TEST(Timeline, EndTimeAndLastTime) {
     addEffect(engine.effects, "b", 2, 4, false);
     Effect* top = addEffect(engine.effects, "c", 1, 3);
     addEffect(top->children, "d", 0, 50); // nested ends never count
-    EXPECT_EQ(engine.endTime, 0.0f); // only init() sets it
+    EXPECT_EQ(engine.endTime, 0.0f);      // only init() sets it
     engine.init();
     EXPECT_EQ(engine.endTime, 10.0f);
 
