@@ -13,8 +13,8 @@ namespace Tolvenhark {
 class Events {
 public:
     enum Type { KEY_DOWN = 8, KEY_UP = 9, TIME_UPDATE = 11, QUIT = 12 };
-    static const int kInputRoom = 10;
-    static const int kRoom = kInputRoom + 1;
+    static constexpr int kInputRoom = 10;
+    static constexpr int kRoom = kInputRoom + 1;
 
     struct Entry {
         int type = 0;

@@ -1,0 +1,61 @@
+#include "ts_gltest.h"
+
+#include "tn_exception.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace TestSupport {
+
+bool haveDisplay() {
+    const char* display = std::getenv("DISPLAY");
+    return display != nullptr && display[0] != '\0';
+}
+
+std::string rendererString() {
+    const GLubyte* renderer = glGetString(GL_RENDERER);
+    return renderer ? reinterpret_cast<const char*>(renderer) : "";
+}
+
+void GLDeviceTest::SetUp() {
+    if (!haveDisplay())
+        GTEST_SKIP() << "no X display: run under xvfb-run";
+    // Without this SDL would fall back to a console driver that has no OpenGL.
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    mDevice.reset(createDevice());
+    try {
+        mDevice->open("gl test", kWidth, kHeight, false);
+    } catch (const Tolvenhark::Exception& error) {
+        if (std::strstr(error.what(), "Video initialization failed") != nullptr) {
+            mDevice.reset();
+            GTEST_SKIP() << "no usable X display: " << error.what();
+        }
+        FAIL() << error.what();
+    }
+}
+
+void GLDeviceTest::TearDown() {
+    mDevice.reset();
+}
+
+AM::Image makeImage(int width, int height) {
+    AM::Image image(new AM::ImageObject());
+    image->resize(width, height);
+    return image;
+}
+
+AM::Image GLDeviceTest::readFrame() {
+    AM::Image frame = makeImage(mDevice->getWidth(), mDevice->getHeight());
+    mDevice->getScreenShot(frame);
+    return frame;
+}
+
+AM::Image GLDeviceTest::endFrameAndCapture() {
+    mDevice->requestCapture();
+    mDevice->endFrame();
+    AM::Image frame = makeImage(mDevice->getWidth(), mDevice->getHeight());
+    mDevice->getScreenShot(frame);
+    return frame;
+}
+
+} // namespace TestSupport
