@@ -13,6 +13,9 @@ const JOCTET kEndOfImage[2] = {0xFF, JPEG_EOI};
 // A real progressive file has about ten scans; thousands of tiny ones only make
 // every scan redo the whole picture.
 const int kMaxScans = 500;
+// libjpeg's own buffers (a progressive file keeps every coefficient of the picture)
+// beside the picture itself; a header cannot make it ask for more.
+const long kMaxLibraryMemory = 1L << 30;
 
 enum DecodeStatus { kDecoded, kJpegError, kTooLarge, kNoMemory };
 
@@ -119,6 +122,7 @@ void decodeJpeg(const unsigned char* data, unsigned int length, DecodeWork* work
         return;
     }
     jpeg_CreateDecompress(&cinfo, JPEG_LIB_VERSION, sizeof(cinfo));
+    cinfo.mem->max_memory_to_use = kMaxLibraryMemory;
     cinfo.src = &source;
     cinfo.progress = &progress;
     jpeg_read_header(&cinfo, TRUE);
