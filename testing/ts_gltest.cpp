@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 
 namespace TestSupport {
 
@@ -22,16 +23,25 @@ void GLDeviceTest::SetUp() {
         GTEST_SKIP() << "no X display: run under xvfb-run";
     // Without this SDL would fall back to a console driver that has no OpenGL.
     setenv("SDL_VIDEODRIVER", "x11", 1);
-    mDevice.reset(createDevice());
-    try {
-        mDevice->open("gl test", kWidth, kHeight, false);
-    } catch (const Tolvenhark::Exception& error) {
-        if (std::strstr(error.what(), "Video initialization failed") != nullptr) {
-            mDevice.reset();
-            GTEST_SKIP() << "no usable X display: " << error.what();
+    // A busy X server now and then refuses a connection for a moment (its
+    // listen queue is full): a few short retries tell that from no display.
+    std::string lastError;
+    for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
+        mDevice.reset(createDevice());
+        try {
+            mDevice->open("gl test", kWidth, kHeight, false);
+            return;
+        } catch (const Tolvenhark::Exception& error) {
+            if (std::strstr(error.what(), "Video initialization failed") == nullptr) {
+                mDevice.reset();
+                FAIL() << error.what();
+            }
+            lastError = error.what();
         }
-        FAIL() << error.what();
+        mDevice.reset();
+        usleep(50 * 1000);
     }
+    GTEST_SKIP() << "no usable X display: " << lastError;
 }
 
 void GLDeviceTest::TearDown() {

@@ -26,6 +26,7 @@ class GLDeviceTest : public ::testing::Test {
 protected:
     static constexpr int kWidth = 800;
     static constexpr int kHeight = 600;
+    static constexpr int kOpenAttempts = 40;
 
     // Opens the device, or skips the test when there is no display.
     void SetUp() override;
