@@ -75,9 +75,16 @@ bool resolveTarget(const std::string& path, std::string& target) {
 ArchiveDirectory::ArchiveDirectory(const std::string& pPath) : mPath(pPath) {}
 
 File ArchiveDirectory::read(const std::string& pFilename) {
-    FILE* stream = fopen((mPath + pFilename).c_str(), "rb");
-    if (!stream)
+    // Opened without blocking so that a pipe under a data name cannot stall the
+    // program; readStream then refuses everything but a regular file.
+    int descriptor = open((mPath + pFilename).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
         return File();
+    FILE* stream = fdopen(descriptor, "rb");
+    if (!stream) {
+        close(descriptor);
+        return File();
+    }
     File file = readStream(stream, pFilename);
     fclose(stream);
     return file;

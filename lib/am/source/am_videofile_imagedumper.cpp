@@ -1,5 +1,6 @@
 #include "am_videofile_imagedumper.h"
 #include "am.h"
+#include "am_assert.h"
 
 #include <cstdio>
 
@@ -40,6 +41,7 @@ bool VideoFileImageDumper::openForWrite(const std::string& filename, const Forma
 }
 
 void VideoFileImageDumper::writeFrame() {
+    AM_ASSERT(mArchive != nullptr);
     char name[1024];
     const int frame = mFrameNumber++;
     int needed = snprintf(name, sizeof(name), "%s.%010d.%s", mFilename.c_str(), frame, mExtension.c_str());

@@ -148,6 +148,8 @@ TEST(ArchiveDirectory, ReadsWholeFilesAndRefusesFolders) {
     EXPECT_TRUE(archive.read("sub/").isNull());
     EXPECT_TRUE(archive.read("missing").isNull());
     EXPECT_TRUE(archive.read("").isNull());
+    ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0644), 0);
+    EXPECT_TRUE(archive.read("pipe").isNull()) << "a pipe neither blocks nor reads as a file";
 }
 
 TEST(ArchiveDirectory, WriteReplacesWholeAndLeavesNoTemporary) {
