@@ -1,0 +1,47 @@
+#include "y3d_armature.h"
+
+#include "y3d_chunkid.h"
+
+#include "cl_writebuffer.h"
+
+#include <cstdio>
+
+namespace y3d {
+
+Armature::Armature() {
+    clear();
+}
+
+Armature::Armature(const std::string& name) : Armature() {
+    mName = name;
+}
+
+int Armature::getType() const {
+    return ChunkId::Armature;
+}
+
+Armature::~Armature() {
+    clear();
+}
+
+void Armature::clear() {
+    SceneNode::clear();
+}
+
+void Armature::writeChunk(ChunkLib::WriteBuffer& buffer) const {
+    buffer.openChunk(ChunkId::Armature);
+    mRootBone.writeChunk(buffer);
+    writeCommonChunk(buffer);
+    buffer.closeChunk();
+}
+
+// A second root-bone item reads into the same root bone: its name is appended
+// and its children follow the ones read before.
+void Armature::loadChunkItem(int id, ChunkLib::ReadBuffer& buffer) {
+    if (id != ChunkId::Bone)
+        return;
+    std::printf("  rootbone\n");
+    mRootBone.loadChunk(buffer);
+}
+
+} // namespace y3d
