@@ -1,0 +1,90 @@
+#include "ct_stage.h"
+
+#include "ct_demoscript.h"
+#include "ct_pictures.h"
+#include "ct_zippacker.h"
+
+#include "am.h"
+
+#include <cstring>
+#include <filesystem>
+
+namespace Content {
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+Bytes toBytes(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
+bool readWhole(AM::ArchiveManager& archives, const std::string& name, Bytes& out, std::string& error) {
+    AM::File file = archives.readFile(name);
+    if (file.isNull()) {
+        error = "cannot read '" + name + "'";
+        return false;
+    }
+    out.assign(file->data, file->data + file->length);
+    return true;
+}
+
+// Through the asset manager's folder archive: a temporary file, then a rename.
+bool writeWhole(AM::ArchiveManager& archives, int archive, const std::string& name, const Bytes& bytes,
+                std::string& error) {
+    AM::FileStructure* structure = new AM::FileStructure();
+    structure->filename = name;
+    structure->length = static_cast<long>(bytes.size());
+    structure->data = new unsigned char[bytes.size() ? bytes.size() : 1];
+    if (!bytes.empty()) std::memcpy(structure->data, bytes.data(), bytes.size());
+    AM::File file(structure);
+    if (!archives.writeFile(file, archive)) {
+        error = "cannot write '" + name + "'";
+        return false;
+    }
+    return true;
+}
+
+bool makeFolders(const std::string& stageDir, std::string& error) {
+    std::error_code ec;
+    for (const char* sub : {"bin", "data", "screenshots"}) {
+        std::filesystem::create_directories(std::filesystem::path(stageDir) / sub, ec);
+        if (ec) {
+            error = "cannot make '" + stageDir + "/" + sub + "': " + ec.message();
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool buildStage(const std::string& stageDir, const StageInputs& inputs, std::string& error) {
+    if (!makeFolders(stageDir, error)) return false;
+
+    AM::ArchiveManager generated;
+    generated.addArchive(inputs.generatedDir + "/");
+    Bytes music, font, logo;
+    if (!readWhole(generated, "music.ogg", music, error) || !readWhole(generated, "tolvenhark.font", font, error) ||
+        !readWhole(generated, "tolvenhark_logo.png", logo, error))
+        return false;
+
+    AM::ArchiveManager stage;
+    const int top = stage.addArchive(stageDir + "/");
+    const int data = stage.addArchive(stageDir + "/data/");
+    AM::Image overlay = makeOverlay(512);
+    const Bytes overlayPng = encodePng(*stage.getImageManager(), overlay);
+    if (overlayPng.empty()) {
+        error = "cannot encode 'overlay.png'";
+        return false;
+    }
+
+    const std::vector<ZipEntry> packed = {
+        {inputs.configuration.music, music},
+        {inputs.configuration.script, toBytes(demoScriptText())},
+        {"overlay.png", overlayPng},
+    };
+    return writeWhole(stage, data, "tolvenhark.font", font, error) &&
+           writeWhole(stage, data, "tolvenhark_logo.png", logo, error) &&
+           packZip(stageDir + "/quenmaravostil.yqd", packed, error) &&
+           writeWhole(stage, top, "tolvenhark.xml", toBytes(configurationText(inputs.configuration)), error);
+}
+
+} // namespace Content
