@@ -15,7 +15,8 @@ void TrackQuatf::setBaseValue(const MathBase::Quatf& q) {
     // that passes can never trip the math library's own assertion.
     const double w = q.w, x = q.x, y = q.y, z = q.z;
     const double length = std::sqrt(w * w + x * x + y * y + z * z);
-    if (!(length > 1e-10)) {
+    // An infinite length has no direction either: dividing by it gives no number.
+    if (!(length > 1e-10) || !std::isfinite(length)) {
         throw Exception("Rotation base (%g, %g, %g, %g) has no direction and cannot be normalised", w, x, y,
                         z);
     }

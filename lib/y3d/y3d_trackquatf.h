@@ -27,7 +27,8 @@ public:
     // Whether the rotation cannot change over time.
     bool isStatic() const;
     // Quaternion mode: q, normalised, becomes the bases of w, x, y and z. Throws
-    // y3d::Exception when q has no direction (length 1e-10 or less, or not a number).
+    // y3d::Exception when q has no direction (length 1e-10 or less, infinite or not a
+    // number).
     void setBaseValue(const MathBase::Quatf& q);
 
     bool mEuler;

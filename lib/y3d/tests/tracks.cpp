@@ -222,7 +222,7 @@ TEST(Tracks, QuaternionBaseIsNormalisedAndALastBaseDecidesTheMode) {
 }
 
 TEST(Tracks, QuaternionBaseWithoutDirectionThrows) {
-    for (float scale : {0.0f, 1e-11f, NAN}) {
+    for (float scale : {0.0f, 1e-11f, NAN, INFINITY}) {
         TrackBytes bytes;
         bytes.open(0xFA10);
         bytes.put16(0xF007);
