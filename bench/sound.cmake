@@ -1,0 +1,21 @@
+# Decoding cost of the sound layer per format, as a multiple of real time.
+if(TARGET sound)
+    set(sound_bench_deps sound dep::vorbisenc)
+    pkg_check_modules(SND_BENCH_VORBIS IMPORTED_TARGET vorbis ogg)
+    if(SND_BENCH_VORBIS_FOUND)
+        list(APPEND sound_bench_deps PkgConfig::SND_BENCH_VORBIS)
+    endif()
+    find_library(SND_BENCH_LAME mp3lame)
+    if(SND_BENCH_LAME)
+        list(APPEND sound_bench_deps ${SND_BENCH_LAME})
+    endif()
+    yd_benchmark(bench_sound
+        SOURCES ${CMAKE_CURRENT_LIST_DIR}/sound_decode.cpp ${CMAKE_SOURCE_DIR}/lib/sound/tests/support_signal.cpp
+        DEPS ${sound_bench_deps})
+    if(TARGET bench_sound)
+        target_include_directories(bench_sound PRIVATE ${CMAKE_SOURCE_DIR}/lib/sound/tests)
+        if(SND_BENCH_LAME)
+            target_compile_definitions(bench_sound PRIVATE SND_TEST_HAVE_LAME=1)
+        endif()
+    endif()
+endif()
