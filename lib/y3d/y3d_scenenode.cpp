@@ -109,6 +109,36 @@ void SceneNode::writeCommonChunk(ChunkLib::WriteBuffer& buffer) const {
         child->writeChunk(buffer);
 }
 
+namespace {
+
+void setBases(TrackVector3f& track, const MathBase::Vector3f& value) {
+    track.mX.mBaseValue = value.x;
+    track.mY.mBaseValue = value.y;
+    track.mZ.mBaseValue = value.z;
+}
+
+} // namespace
+
+void SceneNode::setLocation(const MathBase::Vector3f& location) {
+    setBases(mLocation, location);
+}
+
+void SceneNode::setScale(const MathBase::Vector3f& scale) {
+    setBases(mScale, scale);
+}
+
+void SceneNode::setRotation(const MathBase::Quatf& q) {
+    mRotation.setBaseValue(q);
+    mRotation.mEuler = false;
+}
+
+void SceneNode::setEulerRotation(const MathBase::Vector3f& angles) {
+    mRotation.mEuler = true;
+    mRotation.mX.mBaseValue = angles.x;
+    mRotation.mY.mBaseValue = angles.y;
+    mRotation.mZ.mBaseValue = angles.z;
+}
+
 SceneNode* SceneNode::findNode(const std::string& name) {
     if (mName == name)
         return this;

@@ -52,6 +52,15 @@ public:
         owned.release();
         return child;
     }
+    // Base values of the transform, for scenes built in code. setRotation
+    // switches to quaternion mode and stores q normalised (y3d::Exception when q
+    // has no direction); setEulerRotation switches to Euler mode (radians,
+    // rotated about x, then y, then z in the file's Z-up axes).
+    void setLocation(const MathBase::Vector3f& location);
+    void setScale(const MathBase::Vector3f& scale);
+    void setRotation(const MathBase::Quatf& q);
+    void setEulerRotation(const MathBase::Vector3f& angles);
+
     // The first node of that name in this subtree, depth first, this node
     // included; null when there is none.
     SceneNode* findNode(const std::string& name);

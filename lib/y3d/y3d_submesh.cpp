@@ -102,6 +102,44 @@ int Submesh::addColors(ColorList* list) {
     return appendList(mColors, list);
 }
 
+namespace {
+
+template <class List, class T> List* newList(const std::vector<T>& values) {
+    List* list = new List;
+    std::unique_ptr<List> owned(list);
+    list->mList = values;
+    return owned.release();
+}
+
+} // namespace
+
+Submesh::IndexList* Submesh::setIndices(const std::vector<Index>& indices) {
+    setIndices(newList<IndexList>(indices));
+    return mIndices;
+}
+
+UVWList* Submesh::setPositions(const std::vector<MathBase::Vector3f>& positions) {
+    setPositions(newList<UVWList>(positions));
+    return mPositions;
+}
+
+UVWList* Submesh::setNormals(const std::vector<MathBase::Vector3f>& normals) {
+    setNormals(newList<UVWList>(normals));
+    return mNormals;
+}
+
+int Submesh::addUVW(const std::vector<MathBase::Vector3f>& uvws) {
+    return addUVW(newList<UVWList>(uvws));
+}
+
+int Submesh::addColors(const std::vector<Color4f>& colors) {
+    return addColors(newList<ColorList>(colors));
+}
+
+BoneGroup* Submesh::addBoneGroup(const std::string& name) {
+    return addBoneGroup(new BoneGroup(name));
+}
+
 BoneGroup* Submesh::addBoneGroup(BoneGroup* group) {
     std::unique_ptr<BoneGroup> owned(group);
     mBoneGroups.push_back(group);

@@ -48,8 +48,16 @@ public:
     // Append a channel; return its number.
     int addUVW(UVWList* list);
     int addColors(ColorList* list);
+    // The same from plain values, for scenes built in code; each returns the new
+    // list or channel number.
+    IndexList* setIndices(const std::vector<Index>& indices);
+    UVWList* setPositions(const std::vector<MathBase::Vector3f>& positions);
+    UVWList* setNormals(const std::vector<MathBase::Vector3f>& normals);
+    int addUVW(const std::vector<MathBase::Vector3f>& uvws);
+    int addColors(const std::vector<Color4f>& colors);
     // Takes ownership; returns the group.
     BoneGroup* addBoneGroup(BoneGroup* group);
+    BoneGroup* addBoneGroup(const std::string& name);
     void setBoundingBox(const MathBase::AABBpointsf& box);
 
     bool mHasBoundingBox;

@@ -104,16 +104,14 @@ void buildRich(y3d::Manager& m) {
     cube->setBoundingBox(MathBase::AABBpointsf(MathBase::Vector3f(-1, -1, -1), MathBase::Vector3f(1, 1, 1)));
     y3d::Submesh* faces = cube->addSubmesh("rock");
     faces->setBoundingBox(cube->mBoundingBox);
-    faces->setIndices(new y3d::Submesh::IndexList);
-    faces->mIndices->mList = {0, 1, 2, 2, 1, 3};
-    faces->setPositions(vectors({{-1, -1, 0}, {1, -1, 0}, {-1, 1, 0}, {1, 1, 0}}));
+    faces->setIndices({0, 1, 2, 2, 1, 3});
+    faces->setPositions({{-1, -1, 0}, {1, -1, 0}, {-1, 1, 0}, {1, 1, 0}});
     faces->setNormals(vectors({{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}}));
-    faces->addUVW(vectors({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}));
+    faces->addUVW({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}});
     faces->addUVW(vectors({{0.5f, 0, 0}, {1, 0, 0}, {0, 0.5f, 0}, {1, 1, 1}}));
     faces->addColors(new y3d::Submesh::ColorList(4));
-    faces->addColors(new y3d::Submesh::ColorList);
-    faces->mColors[1]->mList.assign(4, y3d::Color4f(1, 0, 0, 1));
-    y3d::BoneGroup* upper = faces->addBoneGroup(new y3d::BoneGroup("upper"));
+    faces->addColors(std::vector<y3d::Color4f>(4, y3d::Color4f(1, 0, 0, 1)));
+    y3d::BoneGroup* upper = faces->addBoneGroup("upper");
     upper->addWeight(2, 1.0f);
     upper->addWeight(3, 0.5f);
     faces->addBoneGroup(new y3d::BoneGroup("lower"))->addWeight(0, 0.75f);
@@ -125,13 +123,13 @@ void buildRich(y3d::Manager& m) {
     camera->mLens.mValue.mKeys = {key(0, 0.8f), key(10, 1.2f)};
     camera->mLens.mValue.mInterpolation = 2;
     animate(camera->mLocation, 1);
-    camera->mRotation.setBaseValue(MathBase::Quatf(0.5f, 0.5f, 0.5f, 0.5f));
+    camera->setRotation(MathBase::Quatf(0.5f, 0.5f, 0.5f, 0.5f));
     camera->mRotation.mW.mKeys = {key(0, 1), key(2, 0)};
-    camera->mScale.mX.mBaseValue = camera->mScale.mY.mBaseValue = camera->mScale.mZ.mBaseValue = 1;
+    camera->setScale(MathBase::Vector3f(1, 1, 1));
 
     y3d::Dummy* pivot = world->addChild(new y3d::Dummy("pivot"));
-    pivot->mRotation.mEuler = true;
-    pivot->mRotation.mX.mBaseValue = 0.5f;
+    pivot->setEulerRotation(MathBase::Vector3f(0.5f, 0, 0.25f));
+    pivot->setLocation(MathBase::Vector3f(0, 1, 2));
     pivot->mRotation.mZ.mKeys = {key(0, 0), key(4, 6.25f)};
     pivot->mRotation.mZ.mExtrapolation = 2;
     animate(pivot->mScale, 2);
@@ -354,6 +352,13 @@ TEST(Manager, RichManagerRoundTripsByteForByte) {
     EXPECT_EQ(eye.mLocation.mZ.mExtrapolation, 3);
     EXPECT_EQ(eye.mLocation.mZ.mInterpolation, 2);
     EXPECT_EQ(eye.mRotation.mX.mBaseValue, 0.5f);
+    EXPECT_EQ(eye.mScale.getValue(100), MathBase::Vector3f(1, 1, 1));
+    const y3d::SceneNode& pivot = *world.mChildren[1];
+    EXPECT_TRUE(pivot.mRotation.mEuler);
+    EXPECT_EQ(pivot.mRotation.mX.mBaseValue, 0.5f);
+    EXPECT_EQ(pivot.mLocation.getValue(0), MathBase::Vector3f(0, 1, 2));
+    EXPECT_EQ((*faces.mColors[1])[3], y3d::Color4f(1, 0, 0, 1));
+    EXPECT_EQ((*faces.mPositions)[3], MathBase::Vector3f(1, 1, 0));
 
     unsigned char* data = nullptr;
     int size = -1;

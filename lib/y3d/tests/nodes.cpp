@@ -2,6 +2,7 @@
 
 #include "y3d_camera.h"
 #include "y3d_dummy.h"
+#include "y3d_exception.h"
 #include "y3d_light.h"
 #include "y3d_meshinstance.h"
 #include "y3d_scene.h"
@@ -301,4 +302,15 @@ TEST(SceneNode, EveryKindRoundTripsItsTracks) {
     EXPECT_TRUE(eye.mRotation.mEuler);
     EXPECT_EQ(eye.mLocation.mZ.getValue(3), 7.5f);
     EXPECT_EQ(back.mChildren[1]->mRotation.mY.mBaseValue, 1.0f);
+}
+
+TEST(SceneNode, RotationSettersChooseTheMode) {
+    y3d::Dummy dummy;
+    dummy.setEulerRotation(MathBase::Vector3f(1, 2, 3));
+    EXPECT_TRUE(dummy.mRotation.mEuler);
+    EXPECT_EQ(dummy.mRotation.mZ.mBaseValue, 3.0f);
+    dummy.setRotation(MathBase::Quatf(0, 0, 0, 2));
+    EXPECT_FALSE(dummy.mRotation.mEuler);
+    EXPECT_EQ(dummy.mRotation.mZ.mBaseValue, 1.0f);
+    EXPECT_THROW(dummy.setRotation(MathBase::Quatf(0, 0, 0, 0)), y3d::Exception);
 }
