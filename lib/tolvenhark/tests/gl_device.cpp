@@ -239,7 +239,8 @@ TEST_F(GLDevice, LoadingBarFillsAndTurnsWithTheProgress) {
     const std::uint32_t black = 0xFF000000u;
     const std::uint32_t filling = 0xFF4C4C4Cu; // 0.3 grey
     // The bar's centre is 0.3 units above the window's centre, 13.05 units away.
-    const int row = 300 - static_cast<int>(std::lround(0.3 / (13.05 * std::tan(22.5 * M_PI / 180.0)) * 300.0));
+    const int row =
+        300 - static_cast<int>(std::lround(0.3 / (13.05 * std::tan(22.5 * M_PI / 180.0)) * 300.0));
     const int unit = static_cast<int>(300.0 / (13.05 * std::tan(22.5 * M_PI / 180.0))); // pixels per unit
 
     // At 0 the bar lies across the window and is empty inside.
