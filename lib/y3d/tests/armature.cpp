@@ -251,3 +251,28 @@ TEST(DepthLimit, BonesDeeperThanTheLimitAreDropped) {
         EXPECT_EQ(chainLength(rig.mRootBone), c.expectedChain) << c.depth;
     }
 }
+
+TEST(DepthLimit, BonesBelowTheDeepestNodeStillLoad) {
+    // An armature at the deepest node level allowed, holding the deepest bone
+    // chain allowed: both limits at once must still fit the stack.
+    const Bytes file = sceneFile([](WriteBuffer& w) {
+        chunk(w, 0x5000, [](WriteBuffer& b) {
+            for (int i = 0; i < 511; ++i)
+                b.openChunk(0x5130);
+            chunk(b, 0x5180, [](WriteBuffer& d) {
+                name(d, "rig");
+                chunk(d, 0x5190, [](WriteBuffer& e) { nested(e, 0x5190, 600); });
+            });
+            for (int i = 0; i < 511; ++i)
+                b.closeChunk();
+        });
+    });
+    y3d::Manager manager;
+    captureStdout([&] { manager.load(file.data(), static_cast<int>(file.size())); });
+    ASSERT_EQ(manager.mScenes.size(), 1u);
+    const y3d::SceneNode* node = manager.mScenes[0];
+    while (!node->mChildren.empty())
+        node = node->mChildren[0];
+    ASSERT_EQ(node->getType(), 0x5180);
+    EXPECT_EQ(chainLength(static_cast<const y3d::Armature*>(node)->mRootBone), 512);
+}
