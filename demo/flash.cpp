@@ -1,0 +1,31 @@
+#include "flash.h"
+
+#include "screen2d.h"
+#include "tn_glinclude.h"
+
+#include <cstdlib>
+
+Flash::Flash() : red(0.0f), green(0.0f), blue(0.0f) {}
+
+void Flash::executeTrigger(float, const std::string& name, const std::string& value) {
+    const float v = static_cast<float>(std::strtod(value.c_str(), nullptr));
+    if (name == "r")
+        red = v;
+    else if (name == "g")
+        green = v;
+    else if (name == "b")
+        blue = v;
+}
+
+void Flash::update(float, float, float progress) {
+    Screen2D::begin();
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+    glColor4f(red, green, blue, 1.0f - progress);
+    Screen2D::drawQuad();
+    Screen2D::end();
+}
