@@ -4,6 +4,8 @@
 #include "y3d_typedef.h"
 
 #include <cstddef>
+#include <cstring>
+#include <type_traits>
 #include <vector>
 
 namespace y3d {
@@ -32,7 +34,20 @@ public:
     // Replaces the list by the open chunk's elements: as many as fit whole in its
     // payload; bytes after the last whole element are left for closeChunk to skip.
     void loadChunk(ChunkLib::ReadBuffer& buffer) {
-        mList.assign(buffer.getLength() / FileSize<T>::value, T());
+        const uint32 count = buffer.getLength() / FileSize<T>::value;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+        // The elements lie in the file exactly as in memory: one copy does.
+        if (sizeof(T) == FileSize<T>::value && std::is_trivially_copyable<T>::value) {
+            if (const uint8* block = buffer.readBlock(count * FileSize<T>::value)) {
+                mList.resize(count);
+                if (count != 0) {
+                    std::memcpy(static_cast<void*>(mList.data()), block, count * sizeof(T));
+                }
+                return;
+            }
+        }
+#endif
+        mList.assign(count, T());
         for (T& element : mList) {
             loadValue(buffer, &element);
         }

@@ -5,6 +5,7 @@
 #include "cl_types.h"
 
 #include <cstddef>
+#include <cstring>
 #include <stack>
 #include <string>
 
@@ -43,15 +44,28 @@ public:
     uint32 getOffset() const { return mOffset; }
 
     // Whether pDataSize more bytes can be read inside the innermost open chunk.
-    bool checkBoundaries(uint32 pDataSize) const;
+    bool checkBoundaries(uint32 pDataSize) const { return mOffset <= mEnd && pDataSize <= mEnd - mOffset; }
 
-    bool read(float& pValue);
-    bool read(int& pValue);
-    bool read(unsigned short& pValue);
-    bool read(short& pValue);
-    bool read(unsigned int& pValue);
-    bool read(char& pValue);
-    bool read(unsigned char& pValue);
+    // Little-endian values; false, with target and position unchanged, when the
+    // value does not fit.
+    bool read(float& pValue) { return readValue(pValue); }
+    bool read(int& pValue) { return readValue(pValue); }
+    bool read(unsigned short& pValue) { return readValue(pValue); }
+    bool read(short& pValue) { return readValue(pValue); }
+    bool read(unsigned int& pValue) { return readValue(pValue); }
+    bool read(char& pValue) { return readValue(pValue); }
+    bool read(unsigned char& pValue) { return readValue(pValue); }
+
+    // The next pSize bytes, in place, and the read position moved past them; null,
+    // with the position unchanged, when they do not fit.
+    const uint8* readBlock(uint32 pSize) {
+        if (!checkBoundaries(pSize)) {
+            return nullptr;
+        }
+        const uint8* block = mData + mOffset;
+        mOffset += pSize;
+        return block;
+    }
 
 private:
     struct ChunkData {
@@ -61,11 +75,27 @@ private:
     };
 
     void readHeader();
-    uint32 currentEnd() const;
     // Little-endian bytes at the read position into an unsigned value; the caller
     // has checked the bounds.
     uint32 take(size_t pBytes);
-    template <class T> bool readValue(T& pValue);
+
+    template <class T> bool readValue(T& pValue) {
+        if (!checkBoundaries(sizeof(T))) {
+            return false;
+        }
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+        std::memcpy(&pValue, mData + mOffset, sizeof(T));
+        mOffset += sizeof(T);
+#else
+        const uint32 bits = take(sizeof(T));
+        if (sizeof(T) == 4) {
+            std::memcpy(&pValue, &bits, 4);
+        } else {
+            pValue = static_cast<T>(bits);
+        }
+#endif
+        return true;
+    }
 
     BDT mBDT;
     std::string mFormat;
@@ -76,6 +106,7 @@ private:
     const uint8* mData;
     uint32 mOffset;
     uint32 mLength;
+    uint32 mEnd; // where the innermost open chunk ends, or mLength
 };
 
 } // namespace ChunkLib

@@ -5,7 +5,7 @@
 namespace ChunkLib {
 
 ReadBuffer::ReadBuffer(const uint8* pData, unsigned int pSize, unsigned int pFlags)
-    : mMajor(0), mMinor(0), mFlags(pFlags), mData(pData), mOffset(0), mLength(pSize) {
+    : mMajor(0), mMinor(0), mFlags(pFlags), mData(pData), mOffset(0), mLength(pSize), mEnd(pSize) {
     readHeader();
 }
 
@@ -20,16 +20,6 @@ void ReadBuffer::readHeader() {
     mMajor = mData[4];
     mMinor = mData[5];
     mOffset = 6;
-}
-
-uint32 ReadBuffer::currentEnd() const {
-    // An open chunk never ends past the buffer nor past its parent (openChunk cuts it).
-    return mChunkStack.empty() ? mLength : mChunkStack.top().mLastOffset;
-}
-
-bool ReadBuffer::checkBoundaries(uint32 pDataSize) const {
-    const uint32 end = currentEnd();
-    return mOffset <= end && pDataSize <= end - mOffset;
 }
 
 uint32 ReadBuffer::take(size_t pBytes) {
@@ -64,11 +54,12 @@ uint16 ReadBuffer::openChunk() {
     }
     // Cut at the parent's end exactly as at the buffer's end: a chunk that claimed
     // more would make its parent's siblings re-read bytes already walked.
-    const uint32 room = currentEnd() - mOffset;
+    const uint32 room = mEnd - mOffset;
     if (length > room) {
         length = room;
     }
-    mChunkStack.push(ChunkData{id, length, mOffset + length});
+    mEnd = mOffset + length;
+    mChunkStack.push(ChunkData{id, length, mEnd});
     return id;
 }
 
@@ -82,41 +73,7 @@ void ReadBuffer::closeChunk() {
     }
     mOffset = mChunkStack.top().mLastOffset;
     mChunkStack.pop();
-}
-
-template <class T> bool ReadBuffer::readValue(T& pValue) {
-    if (!checkBoundaries(sizeof(T))) {
-        return false;
-    }
-    const uint32 bits = take(sizeof(T));
-    if (sizeof(T) == 4) {
-        std::memcpy(&pValue, &bits, 4);
-    } else {
-        pValue = static_cast<T>(bits);
-    }
-    return true;
-}
-
-bool ReadBuffer::read(float& pValue) {
-    return readValue(pValue);
-}
-bool ReadBuffer::read(int& pValue) {
-    return readValue(pValue);
-}
-bool ReadBuffer::read(unsigned short& pValue) {
-    return readValue(pValue);
-}
-bool ReadBuffer::read(short& pValue) {
-    return readValue(pValue);
-}
-bool ReadBuffer::read(unsigned int& pValue) {
-    return readValue(pValue);
-}
-bool ReadBuffer::read(char& pValue) {
-    return readValue(pValue);
-}
-bool ReadBuffer::read(unsigned char& pValue) {
-    return readValue(pValue);
+    mEnd = mChunkStack.empty() ? mLength : mChunkStack.top().mLastOffset;
 }
 
 } // namespace ChunkLib
