@@ -27,14 +27,16 @@ const unsigned long kGreyText = 0xEE999999;
 const int kValueTextLeft = 320;
 const int kValueTextWidth = 508 - kValueTextLeft;
 
-int column(int axisOffset) { return HUDLayout::kAxisLeft + axisOffset; }
+int column(int axisOffset) {
+    return HUDLayout::kAxisLeft + axisOffset;
+}
 
 } // namespace
 
 HUD::HUD(AM::ArchiveManager& archives)
-    : HUDBase(archives), mScriptEngine(nullptr), mCurrentEffect(0), mCurrentRow(0), mCurrentKey(0), mShade(false),
-      mExpandAll(false), mEditMode(false), mCursor(0.0f), mTimeSpan(40.0f), mViewStart(0.0f), mTime(0.0f),
-      mStartTime(0.0f), mFps(0.0f), mEditString(nullptr) {
+    : HUDBase(archives), mScriptEngine(nullptr), mCurrentEffect(0), mCurrentRow(0), mCurrentKey(0),
+      mShade(false), mExpandAll(false), mEditMode(false), mCursor(0.0f), mTimeSpan(40.0f), mViewStart(0.0f),
+      mTime(0.0f), mStartTime(0.0f), mFps(0.0f), mEditString(nullptr) {
     mEffectStatus.clear();
     resize(512, 512);
     mClipTop = HUDLayout::kClipTop;
@@ -69,8 +71,9 @@ void HUD::drawFrameAndLogo() {
             if (!insideCanvas(x, y))
                 continue;
             const unsigned char* p = pixels + (static_cast<long>(r) * width + c) * 4;
-            const std::uint32_t bgra = static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-                                       static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+            const std::uint32_t bgra =
+                static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+                static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
             pixelAt(x, y) = bgra | 0xFF000000u;
         }
     }
@@ -96,7 +99,9 @@ void HUD::setScriptEngine(Script::ScriptEngine* engine) {
     redraw();
 }
 
-float HUD::getTimePerPixel() const { return mTimeSpan / HUDLayout::kAxisWidth; }
+float HUD::getTimePerPixel() const {
+    return mTimeSpan / HUDLayout::kAxisWidth;
+}
 
 void HUD::processEvents(Events& events) {
     for (int i = 0; i < events.count; ++i) {
@@ -142,7 +147,8 @@ void HUD::redraw() {
                 continue;
             const int triggerCount = static_cast<int>(effect.triggers.size());
             for (int j = 0; j < triggerCount && y <= limit; ++j)
-                y += drawTrigger(effect, *effect.triggers[j], effect.start, y, selected && mCurrentRow == j + 1);
+                y += drawTrigger(effect, *effect.triggers[j], effect.start, y,
+                                 selected && mCurrentRow == j + 1);
             for (size_t k = 0; k < effect.splines.size() && y <= limit; ++k)
                 y += drawSpline(effect, *effect.splines[k], effect.start, y,
                                 selected && mCurrentRow == triggerCount + static_cast<int>(k) + 1);
@@ -344,7 +350,8 @@ int HUD::drawSpline(const Script::Effect& effect, const Script::Spline& spline, 
         if (!(time >= 0.0f && time < mTimeSpan))
             continue;
         const int x = HUDLayout::axisOffset(time, 0.0f, mTimeSpan);
-        const int py = zeroRow - HUDLayout::splineRise(key.value * spline.valuescale + spline.valueoffset, scale);
+        const int py =
+            zeroRow - HUDLayout::splineRise(key.value * spline.valuescale + spline.valueoffset, scale);
         const unsigned long mark = editing && static_cast<int>(k) == mCurrentKey ? kRed : kWhite;
         drawPixel(column(x), py - 1, mark, true);
         drawPixel(column(x), py + 1, mark, true);
@@ -377,8 +384,8 @@ void HUD::writeTriggerStatus() {
     drawText(format("start: %.3f", trigger->start), 120, 486, kWhite, 0, false);
     if (trigger->repeat > 1) {
         if (mEditMode)
-            drawText(format("current: %.2f", mCurrentKey * trigger->delay + trigger->start), 120, 496, kWhite, 0,
-                     false);
+            drawText(format("current: %.2f", mCurrentKey * trigger->delay + trigger->start), 120, 496, kWhite,
+                     0, false);
         drawText(format("repeat: %d", trigger->repeat), 220, 486, kWhite, 0, false);
         drawText(format("delay: %.2f", trigger->delay), 220, 496, kWhite, 0, false);
     }
@@ -398,12 +405,13 @@ void HUD::writeSplineStatus() {
     drawText(format("max: %.3f", spline->valuescale * spline->maxValue), 220, 486, kWhite, 0, false);
     drawText(format("min: %.3f", spline->valuescale * spline->minValue), 220, 496, kWhite, 0, false);
     if (mEditMode && mCurrentKey >= 0 && mCurrentKey < static_cast<int>(spline->keys.size()))
-        drawText(format("current key: %.2f", spline->getSplineValue(spline->keys[mCurrentKey]->time)), 320, 486,
-                 kWhite, 0, false);
+        drawText(format("current key: %.2f", spline->getSplineValue(spline->keys[mCurrentKey]->time)), 320,
+                 486, kWhite, 0, false);
 }
 
 Script::Effect* HUD::selectedEffect() const {
-    if (!mScriptEngine || mCurrentEffect < 0 || mCurrentEffect >= static_cast<int>(mScriptEngine->effects.size()))
+    if (!mScriptEngine || mCurrentEffect < 0 ||
+        mCurrentEffect >= static_cast<int>(mScriptEngine->effects.size()))
         return nullptr;
     return mScriptEngine->effects[mCurrentEffect];
 }

@@ -55,9 +55,9 @@ public:
     bool mExpandAll;
     bool mEditMode;
     std::vector<EffectStatus> mEffectStatus; // parallel to the top-level effects
-    float mCursor;    // demo time minus mViewStart
-    float mTimeSpan;  // seconds across the axis
-    float mViewStart; // demo time at the axis' left end
+    float mCursor;                           // demo time minus mViewStart
+    float mTimeSpan;                         // seconds across the axis
+    float mViewStart;                        // demo time at the axis' left end
     float mTime;
     float mStartTime;
     float mFps;

@@ -85,8 +85,8 @@ void HUDBase::loadFont() {
     const long pixelCount = static_cast<long>(kGlyphCount) * width * height;
     const long bitmapBytes = pixelCount / 8; // 256 is a multiple of 8, so the stream ends on a byte
     if (length - kFontHeaderSize < bitmapBytes)
-        throw Exception("[Tolvenhark] Font '%s' is cut short: %ld bytes, where %d x %d glyphs need %ld", kFontName,
-                        length, width, height, kFontHeaderSize + bitmapBytes);
+        throw Exception("[Tolvenhark] Font '%s' is cut short: %ld bytes, where %d x %d glyphs need %ld",
+                        kFontName, length, width, height, kFontHeaderSize + bitmapBytes);
 
     std::unique_ptr<std::uint8_t[]> pixels(new std::uint8_t[pixelCount]);
     const unsigned char* bits = data + kFontHeaderSize;

@@ -57,8 +57,8 @@ public:
     std::uint32_t* mData; // mWidth x mHeight pixels, rows unpadded; owned
     bool mDirty;
     bool mVisible;
-    int mClipTop;    // first canvas row of the clip band
-    int mClipBottom; // canvas row one past the clip band
+    int mClipTop;                        // first canvas row of the clip band
+    int mClipBottom;                     // canvas row one past the clip band
     AM::ArchiveManager* mArchiveManager; // not owned
     int mScrollY;
     std::uint8_t mFontWidth;

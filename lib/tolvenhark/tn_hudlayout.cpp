@@ -37,8 +37,9 @@ int HUDLayout::splineRise(float value, float scale) {
     float rise = value * kSplineAmplitude / scale;
     if (std::isnan(rise))
         return 0;
-    const float highest = static_cast<float>(kSplineZeroRow);
-    const float lowest = static_cast<float>(kSplineZeroRow - kSplineRowHeight + 1);
+    // One row of room on either side, so that a key's cross stays in the row too.
+    const float highest = static_cast<float>(kSplineZeroRow - 1);
+    const float lowest = static_cast<float>(kSplineZeroRow - kSplineRowHeight + 2);
     rise = std::min(std::max(rise, lowest), highest);
     return static_cast<int>(rise);
 }

@@ -36,7 +36,8 @@ public:
     // first half span, where the axis starts at 0.
     static float viewStartFor(float time, float timeSpan);
     // Rows above the zero line of a spline row for a value, kept inside the row's
-    // 48 rows whatever the value (huge, infinite or not a number).
+    // 48 rows with a row to spare whatever the value (huge, infinite or not a
+    // number); values within the drawing scale are not touched.
     static int splineRise(float value, float scale);
     // The scroll offset that brings the list rows top to bottom into the band,
     // moving as little as it can from scrollY.

@@ -5,7 +5,8 @@
 
 namespace Tolvenhark {
 
-MiniHUD::MiniHUD(AM::ArchiveManager& archives) : HUDBase(archives), mTime(0.0f), mStartTime(0.0f), mFps(0.0f) {
+MiniHUD::MiniHUD(AM::ArchiveManager& archives)
+    : HUDBase(archives), mTime(0.0f), mStartTime(0.0f), mFps(0.0f) {
     resize(64, 32);
 }
 

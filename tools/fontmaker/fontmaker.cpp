@@ -6,7 +6,8 @@
 //
 // Codes 32 to 126 and 160 to 255 take the font's glyphs for the same code points;
 // the rest stay blank. Each glyph is rendered hinted and monochrome, thresholded to
-// one bit, its baseline on the given row and its ink kept inside the cell. The
+// one bit, its baseline on the given row, its ink from column 0 on and kept inside
+// the cell. The
 // file is written beside the target first and renamed over it, so a failed run
 // never leaves half a font behind.
 #include <ft2build.h>
@@ -50,7 +51,9 @@ bool renderGlyph(FT_Face face, unsigned long code, const Options& options, Cell&
         return false;
     const FT_GlyphSlot slot = face->glyph;
     const FT_Bitmap& bitmap = slot->bitmap;
-    const int left = slot->bitmap_left > 0 ? slot->bitmap_left : 0;
+    // The ink starts in column 0: the canvas spaces glyphs by their rightmost ink
+    // column, so a left bearing would only widen every text.
+    const int left = 0;
     const int top = options.baseline - slot->bitmap_top;
     for (unsigned int r = 0; r < bitmap.rows; ++r) {
         const unsigned char* row = bitmap.buffer + static_cast<long>(r) * bitmap.pitch;
@@ -69,10 +72,16 @@ bool renderGlyph(FT_Face face, unsigned long code, const Options& options, Cell&
     return true;
 }
 
-bool wantedCode(int code) { return (code >= 32 && code <= 126) || (code >= 160 && code <= 255); }
+bool wantedCode(int code) {
+    return (code >= 32 && code <= 126) || (code >= 160 && code <= 255);
+}
 
 std::vector<unsigned char> packFont(const std::vector<Cell>& cells, const Options& options) {
-    std::vector<unsigned char> file = {'Y', 'B', 'F', '!', static_cast<unsigned char>(options.width),
+    std::vector<unsigned char> file = {'Y',
+                                       'B',
+                                       'F',
+                                       '!',
+                                       static_cast<unsigned char>(options.width),
                                        static_cast<unsigned char>(options.height)};
     const long bits = 256L * options.width * options.height;
     file.resize(6 + static_cast<size_t>((bits + 7) / 8), 0);
@@ -124,15 +133,18 @@ int main(int argc, char** argv) {
         --argc;
     }
     if (argc != 3 && argc != 7) {
-        std::fprintf(stderr, "usage: fontmaker <font.ttf> <output> [width height pixel-size baseline] [--preview]\n");
+        std::fprintf(stderr,
+                     "usage: fontmaker <font.ttf> <output> [width height pixel-size baseline] [--preview]\n");
         return 2;
     }
     options.fontPath = argv[1];
     options.outputPath = argv[2];
-    if (argc == 7 && !(parseInt(argv[3], 1, 255, options.width) && parseInt(argv[4], 1, 255, options.height) &&
-                       parseInt(argv[5], 1, 255, options.pixelSize) &&
-                       parseInt(argv[6], 0, options.height, options.baseline))) {
-        std::fprintf(stderr, "fontmaker: width and height 1 to 255, pixel size 1 to 255, baseline 0 to height\n");
+    if (argc == 7 &&
+        !(parseInt(argv[3], 1, 255, options.width) && parseInt(argv[4], 1, 255, options.height) &&
+          parseInt(argv[5], 1, 255, options.pixelSize) &&
+          parseInt(argv[6], 0, options.height, options.baseline))) {
+        std::fprintf(stderr,
+                     "fontmaker: width and height 1 to 255, pixel size 1 to 255, baseline 0 to height\n");
         return 2;
     }
 
@@ -158,7 +170,8 @@ int main(int argc, char** argv) {
     }
     for (int code = 0; status == 0 && code < 256; ++code) {
         if (wantedCode(code) && !renderGlyph(face, static_cast<unsigned long>(code), options, cells[code])) {
-            std::fprintf(stderr, "fontmaker: glyph %d of '%s' does not render\n", code, options.fontPath.c_str());
+            std::fprintf(stderr, "fontmaker: glyph %d of '%s' does not render\n", code,
+                         options.fontPath.c_str());
             status = 1;
         }
     }
@@ -168,6 +181,6 @@ int main(int argc, char** argv) {
         return status;
 
     if (options.preview)
-        printPreview(cells, options, "Hgjy0:9.|(Q");
+        printPreview(cells, options, "Hgjyld0:9.|(Q");
     return writeWhole(options.outputPath, packFont(cells, options)) ? 0 : 1;
 }

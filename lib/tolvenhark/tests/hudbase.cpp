@@ -22,7 +22,9 @@ public:
 };
 
 // An odd-sized pattern, so that glyph rows and glyphs start in the middle of bytes.
-bool oddPattern(int g, int r, int c) { return ((g * 7 + r) * 5 + c) % 3 == 0 || (g == 200 && c == 4); }
+bool oddPattern(int g, int r, int c) {
+    return ((g * 7 + r) * 5 + c) % 3 == 0 || (g == 200 && c == 4);
+}
 
 std::string loadError(const std::vector<unsigned char>& font, const std::string& name) {
     hudtest::Assets assets(name, font, 0, 0);

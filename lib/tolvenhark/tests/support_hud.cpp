@@ -61,8 +61,8 @@ void writeBytes(const std::string& path, const std::vector<unsigned char>& bytes
 }
 
 std::vector<unsigned char> packFont(int w, int h, const std::function<bool(int, int, int)>& pixel) {
-    std::vector<unsigned char> bytes = {'Y', 'B', 'F', '!', static_cast<unsigned char>(w),
-                                        static_cast<unsigned char>(h)};
+    std::vector<unsigned char> bytes = {
+        'Y', 'B', 'F', '!', static_cast<unsigned char>(w), static_cast<unsigned char>(h)};
     bytes.resize(6 + 32 * w * h, 0);
     long n = 0;
     for (int g = 0; g < 256; ++g)
@@ -87,7 +87,8 @@ std::vector<unsigned char> blockFont() {
     });
 }
 
-void writeLogo(const std::string& folder, int w, int h, const std::function<std::uint32_t(int, int)>& colour) {
+void writeLogo(const std::string& folder, int w, int h,
+               const std::function<std::uint32_t(int, int)>& colour) {
     AM::Image image(new AM::ImageObject());
     image->resize(w, h);
     unsigned char* out = image->getWriteData();
@@ -170,8 +171,8 @@ void expectMatchesGolden(const Tolvenhark::HUDBase& canvas, const std::string& n
         writeImageTo(std::string(YD_OUTPUT_DIR) + "/", name + ".actual.png", actual);
         writeImageTo(std::string(YD_OUTPUT_DIR) + "/", name + ".diff.png", diff);
     }
-    EXPECT_LE(worst, kGoldenMaxDifference) << name << ": mean difference " << mean << "; see " << YD_OUTPUT_DIR
-                                           << "/" << name << ".actual.png and .diff.png";
+    EXPECT_LE(worst, kGoldenMaxDifference) << name << ": mean difference " << mean << "; see "
+                                           << YD_OUTPUT_DIR << "/" << name << ".actual.png and .diff.png";
 }
 
 std::uint32_t pixel(const Tolvenhark::HUDBase& canvas, int x, int y) {

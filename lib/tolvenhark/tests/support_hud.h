@@ -28,8 +28,8 @@ void writeLogo(const std::string& folder, int w, int h, const std::function<std:
 // A folder holding a font and a logo, with an archive manager reading it.
 class Assets {
 public:
-    explicit Assets(const std::string& name, const std::vector<unsigned char>& font = blockFont(), int logoWidth = 120,
-                    int logoHeight = 20);
+    explicit Assets(const std::string& name, const std::vector<unsigned char>& font = blockFont(),
+                    int logoWidth = 120, int logoHeight = 20);
     // The font and logo the build generates, when the build has made them; else the
     // block font and a plain logo.
     struct Generated {};
