@@ -1,8 +1,11 @@
 #ifndef XML_BUFFERREADER_H
 #define XML_BUFFERREADER_H
 
+#include "xml_tag.h"
+
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Xml {
 
@@ -27,9 +30,21 @@ public:
     // The byte offset bytes ahead; the caller has checked remaining().
     char peek(uint32_t offset = 0) const { return data[pos + offset]; }
 
-    void skipChar(int n);  // "EOF" when fewer than n bytes remain
-    char readChar();       // "EOF" at the end
-    void skipWhitespace(); // spaces, tabs, carriage returns, line feeds
+    // "EOF" when fewer than n bytes remain.
+    void skipChar(int n) {
+        if (n == 1 && pos<length&& static_cast<unsigned char>(data[pos])> '\r') {
+            ++pos;
+            ++col;
+        } else {
+            skipChars(n);
+        }
+    }
+    char readChar(); // "EOF" at the end
+    // Spaces, tabs, carriage returns, line feeds.
+    void skipWhitespace() {
+        if (pos < length && isWhitespace(data[pos]))
+            skipWhitespaceRun();
+    }
     // The longest run of ASCII letters, digits and bytes of extra; may be empty.
     std::string readWord(const std::string& extra);
     void readWord(const std::string& extra, std::string& out);
@@ -41,8 +56,24 @@ public:
     std::string readLine(const std::string& stops);
     void readLine(const std::string& stops, std::string& out);
 
+    static bool isWhitespace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+    // The attributes of the tag being read, collected here so that the tag's own
+    // list is allocated once at its exact size; the strings keep their capacity
+    // from tag to tag.
+    XmlTag::Argument& pendingArgument();
+    void commitPendingArgument(); // a name given twice keeps its place, takes the last value
+    void takePendingArguments(std::vector<XmlTag::Argument>& out);
+    void dropPendingArguments() { pendingCount = 0; }
+
 private:
+    void skipWhitespaceRun();
+    void skipChars(int n);
     void readUntil(const std::string& stops, bool stopAtLineFeed, std::string& out);
+    void countColumns(uint32_t start);
+
+    std::vector<XmlTag::Argument> pending;
+    size_t pendingCount = 0;
 };
 
 // The C locale's isalnum, whatever locale the program runs in.

@@ -66,6 +66,8 @@ Iterator XmlNode::addChild(XmlTag&& childTag, int position) {
 
 Iterator XmlNode::insertChild(XmlNode* child, int position) {
     tag.closed = false;
+    if (children.capacity() == 0)
+        children.reserve(4); // most parents in these files have a few children: grow once, not thrice
     if (position == -1 || position == getNumChildren())
         children.push_back(child);
     else

@@ -83,6 +83,7 @@ void XmlTag::parse(BufferReader& reader) {
     arguments.clear();
     reader.tagLine = reader.line;
     reader.tagCol = reader.col;
+    reader.dropPendingArguments();
 
     reader.skipWhitespace();
     if (reader.atEnd())
@@ -131,9 +132,10 @@ void XmlTag::parseNormal(BufferReader& reader) {
             reader.skipChar(1);
         } else if (c == '>') {
             reader.skipChar(1);
+            reader.takePendingArguments(arguments);
             return;
         } else {
-            parseAttribute(reader, true);
+            readPendingAttribute(reader, true);
         }
     }
 }
@@ -176,11 +178,12 @@ void XmlTag::parseSpecialQuestion(BufferReader& reader) {
             if (reader.peek(1) != '>')
                 throw XmlException("Xml: Ill formed <?xml?> tag");
             reader.skipChar(2);
+            reader.takePendingArguments(arguments);
             return;
         }
         if (c == '>')
             throw XmlException("Xml: Ill formed <?xml?> tag, forgot to close it using '?>'?");
-        parseAttribute(reader, true);
+        readPendingAttribute(reader, true);
     }
 }
 
@@ -196,10 +199,11 @@ void XmlTag::parseSpecialExclaim(BufferReader& reader) {
         char c = reader.peek();
         if (c == '>') {
             reader.skipChar(1);
+            reader.takePendingArguments(arguments);
             return;
         }
         if (isWordByte(c) || c == '"' || c == '\'') {
-            parseAttribute(reader, false);
+            readPendingAttribute(reader, false);
         } else {
             // A byte that begins neither a word nor a value (a "[" of an internal
             // subset, a "-") would be read as an empty attribute over and over.
@@ -218,7 +222,25 @@ void XmlTag::parseText(BufferReader& reader) {
 }
 
 void XmlTag::parseAttribute(BufferReader& reader, bool requireEquals) {
-    std::string argumentName;
+    Argument argument;
+    readAttribute(reader, requireEquals, argument.name, argument.value);
+    for (Argument& existing : arguments) {
+        if (existing.name == argument.name) {
+            existing.value = std::move(argument.value);
+            return;
+        }
+    }
+    arguments.push_back(std::move(argument));
+}
+
+void XmlTag::readPendingAttribute(BufferReader& reader, bool requireEquals) {
+    Argument& argument = reader.pendingArgument();
+    readAttribute(reader, requireEquals, argument.name, argument.value);
+    reader.commitPendingArgument();
+}
+
+void XmlTag::readAttribute(BufferReader& reader, bool requireEquals, std::string& argumentName,
+                           std::string& value) {
     reader.readWord(kNoExtra, argumentName);
     reader.skipWhitespace();
     if (requireEquals && reader.readChar() != '=')
@@ -226,7 +248,6 @@ void XmlTag::parseAttribute(BufferReader& reader, bool requireEquals) {
     reader.skipWhitespace();
     if (reader.atEnd())
         throwEof();
-    std::string value;
     char quote = reader.peek();
     if (quote == '"' || quote == '\'') {
         reader.skipChar(1);
@@ -239,13 +260,6 @@ void XmlTag::parseAttribute(BufferReader& reader, bool requireEquals) {
     } else {
         reader.readWord(kNoExtra, value);
     }
-    for (Argument& argument : arguments) {
-        if (argument.name == argumentName) {
-            argument.value = std::move(value);
-            return;
-        }
-    }
-    arguments.push_back(Argument{std::move(argumentName), std::move(value)});
 }
 
 void XmlTag::writeAttributes(std::ostream& out) const {
@@ -279,7 +293,11 @@ void XmlTag::write(std::ostream& out, bool selfClose) const {
     case ELEMENT:
         out << '<' << name;
         writeAttributes(out);
-        out << (closed && selfClose ? "/>" : ">");
+        if (closed && selfClose)
+            // "</>" would read as an end tag; a nameless element needs both tags.
+            out << (name.empty() ? "></>" : "/>");
+        else
+            out << '>';
         break;
     case COMMENT:
         out << "<!--" << getValue("content") << "-->";

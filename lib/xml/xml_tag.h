@@ -54,6 +54,9 @@ public:
     void write(std::ostream& out, bool selfClose) const;
 
 private:
+    void readPendingAttribute(BufferReader& reader, bool requireEquals);
+    static void readAttribute(BufferReader& reader, bool requireEquals, std::string& argumentName,
+                              std::string& value);
     void writeAttributes(std::ostream& out) const;
     void writeExclaimArguments(std::ostream& out) const;
 };

@@ -142,6 +142,7 @@ TEST(XmlWriter, SmallDocuments) {
         {"<a><!k 'say \"hi\"'></a>", "<a>\n\t<!k 'say \"hi\"'>\n</a>\n"},
         {"<a v=\"it's\" w='\"'></a>", "<a v=\"it's\" w='\"'>\n</a>\n"},
         {"<a v=\"&amp;\"></a>", "<a v=\"&amp;\">\n</a>\n"},
+        {"<><></></>", "<>\n\t<></>\n</>\n"}, // "</>" alone would end the parent
     };
     for (const WriteCase& c : cases) {
         Xml::XmlParser document;
