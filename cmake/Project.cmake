@@ -78,12 +78,17 @@ function(_yd_test_target target sources deps env)
     target_link_libraries(${target} PRIVATE ${deps} GTest::gtest GTest::gmock GTest::gtest_main)
     target_compile_definitions(${target} PRIVATE
         YD_SOURCE_DIR="${CMAKE_SOURCE_DIR}" YD_OUTPUT_DIR="${YD_TEST_OUTPUT_DIR}")
+    # Test discovery splits a list-valued ENVIRONMENT property apart, so the
+    # environment comes from `env` run in front of the test instead.
+    set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "env;${env}")
+    # The cases of one file share its fixtures and output folders; they run one
+    # at a time, while different files run in parallel.
     gtest_discover_tests(${target}
         TEST_PREFIX "${target}:"
         WORKING_DIRECTORY ${YD_TEST_OUTPUT_DIR}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "${env}" SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]" TIMEOUT 300)
+        PROPERTIES RESOURCE_LOCK ${target} SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]" TIMEOUT 300)
 endfunction()
 
 function(yd_tests name)
