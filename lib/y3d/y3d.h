@@ -7,10 +7,10 @@
 // its submeshes, a node its children, a submesh its lists); the add and set
 // operations take ownership of what they are given. Tracks are plain values.
 // Failure: a wrong header or a missing main chunk throws y3d::Exception; any one
-// object that fails to load (a rotation that cannot be normalised, a tree nested
-// deeper than kMaxTreeDepth, an allocation) is dropped and loading goes on after
-// its chunk; unknown items are reported on standard output and skipped. Y3D_ASSERT
-// stops the program on programming errors.
+// object that fails to load (a rotation that cannot be normalised, a node or
+// bone tree nested deeper than 512 levels, an allocation) is dropped and loading
+// goes on after its chunk; unknown items are reported on standard output and
+// skipped. Y3D_ASSERT stops the program on programming errors.
 // Depends on: ymathbase, chunklib.
 #ifndef Y3D_H
 #define Y3D_H
