@@ -26,6 +26,9 @@ public:
 
     // GL_TEXTURE_1D, GL_TEXTURE_2D, or 0 when no target fits the format and size.
     static GLenum chooseTarget(const TextureFormat& format);
+    // The mipmap builders report failure by their result, not through GL's
+    // error flag: a non-zero result throws Tolvenhark::Exception as a GL error does.
+    static void checkGluResult(GLint result, int line, const char* text);
 
     GLuint getID() const { return mID; }
     GLenum getTarget() const { return mTarget; }

@@ -16,16 +16,6 @@ namespace {
 
 const char* const kSource = "pk_texturebase_standard";
 
-// The mipmap builders report failure by their result, not through the GL error
-// flag; such a result stops the load exactly as a GL error would.
-void reportGluResult(GLint result, int line, const char* text) {
-    if (result == 0)
-        return;
-    const GLubyte* name = gluErrorString(static_cast<GLenum>(result));
-    throw Tolvenhark::Exception("[Tolvenhark] GL-error at [%d] %s\nLine: %s\nError: '%s'", line, kSource,
-                                text, name ? reinterpret_cast<const char*>(name) : "unknown GLU error");
-}
-
 } // namespace
 
 TextureBaseStandard::TextureBaseStandard(TextureManager* manager, const TextureFormat& format,
@@ -54,6 +44,14 @@ TextureBaseStandard::~TextureBaseStandard() {
     if (error != GL_NO_ERROR)
         std::fprintf(stderr, "[Pelkar] GL error 0x%X while deleting a texture\n",
                      static_cast<unsigned>(error));
+}
+
+void TextureBaseStandard::checkGluResult(GLint result, int line, const char* text) {
+    if (result == 0)
+        return;
+    const GLubyte* name = gluErrorString(static_cast<GLenum>(result));
+    throw Tolvenhark::Exception("[Tolvenhark] GL-error at [%d] %s\nLine: %s\nError: '%s'", line, kSource,
+                                text, name ? reinterpret_cast<const char*>(name) : "unknown GLU error");
 }
 
 GLenum TextureBaseStandard::chooseTarget(const TextureFormat& format) {
@@ -98,9 +96,9 @@ void TextureBaseStandard::loadImage(AM::Image& picture) {
             GL_REPORT_ERROR(kSource, __LINE__,
                             "gluBuild2DMipmaps(mTarget, 4, mFormat.width, mFormat.height, GL_BGRA, "
                             "GL_UNSIGNED_BYTE, data)");
-            reportGluResult(result, __LINE__,
-                            "gluBuild2DMipmaps(mTarget, 4, mFormat.width, mFormat.height, GL_BGRA, "
-                            "GL_UNSIGNED_BYTE, data)");
+            checkGluResult(result, __LINE__,
+                           "gluBuild2DMipmaps(mTarget, 4, mFormat.width, mFormat.height, GL_BGRA, "
+                           "GL_UNSIGNED_BYTE, data)");
         } else {
             glTexImage2D(mTarget, 0, 4, mFormat.width, mFormat.height, 0, GL_BGRA, GL_UNSIGNED_BYTE, data);
             GL_REPORT_ERROR(kSource, __LINE__,
@@ -113,8 +111,8 @@ void TextureBaseStandard::loadImage(AM::Image& picture) {
                 gluBuild1DMipmaps(mTarget, 4, mFormat.width, GL_BGRA, GL_UNSIGNED_BYTE, data);
             GL_REPORT_ERROR(kSource, __LINE__,
                             "gluBuild1DMipmaps(mTarget, 4, mFormat.width, GL_BGRA, GL_UNSIGNED_BYTE, data)");
-            reportGluResult(result, __LINE__,
-                            "gluBuild1DMipmaps(mTarget, 4, mFormat.width, GL_BGRA, GL_UNSIGNED_BYTE, data)");
+            checkGluResult(result, __LINE__,
+                           "gluBuild1DMipmaps(mTarget, 4, mFormat.width, GL_BGRA, GL_UNSIGNED_BYTE, data)");
         } else {
             glTexImage1D(mTarget, 0, 4, mFormat.width, 0, GL_BGRA, GL_UNSIGNED_BYTE, data);
             GL_REPORT_ERROR(kSource, __LINE__,

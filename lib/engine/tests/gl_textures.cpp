@@ -290,6 +290,17 @@ TEST_F(GLTextures, DestroyingATextureDeletesItsGLTexture) {
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+TEST_F(GLTextures, DestroyingATextureWithAPendingGLErrorReportsAndNeverThrows) {
+    writeFilled("a.png", 2, 2, 90);
+    Texture texture = mManager->loadTexture("a.png", kPlain2D, "");
+    glEnable(0x7FFF); // leaves GL_INVALID_ENUM behind
+    ::testing::internal::CaptureStderr();
+    EXPECT_NO_THROW(texture.release());
+    const std::string report = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(report.find("0x500"), std::string::npos) << report;
+    EXPECT_EQ(mManager->getTextureCount(), 0u);
+}
+
 // The error check reads GL's flag through a replaceable function: fail the
 // third check of a build, the one after the upload, when the name is bound.
 int gChecksBeforeFailure = 0;

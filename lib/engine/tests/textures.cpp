@@ -5,6 +5,10 @@
 #include "pk_texturebase_standard.h"
 #include "pk_texturemanager.h"
 
+#include "tn_exception.h"
+
+#include <GL/glu.h>
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -67,6 +71,26 @@ TEST(TextureTarget, OneRowPicturesMayBecome1D) {
                   c.target)
             << c.type << " " << c.width << "x" << c.height;
     }
+}
+
+TEST(TextureUpload, AFailedMipmapBuildIsAnErrorLikeAGLError) {
+    EXPECT_NO_THROW(Pelkar::TextureBaseStandard::checkGluResult(0, 1, "gluBuild2DMipmaps()"));
+    try {
+        Pelkar::TextureBaseStandard::checkGluResult(GLU_INVALID_VALUE, 42, "gluBuild2DMipmaps()");
+        FAIL() << "a failed mipmap build passed";
+    } catch (const Tolvenhark::Exception& error) {
+        const std::string text = error.what();
+        EXPECT_EQ(
+            text.find("[Tolvenhark] GL-error at [42] pk_texturebase_standard\nLine: gluBuild2DMipmaps()\n"
+                      "Error: '"),
+            0u)
+            << text;
+        EXPECT_NE(text.find(reinterpret_cast<const char*>(gluErrorString(GLU_INVALID_VALUE))),
+                  std::string::npos)
+            << text;
+    }
+    EXPECT_THROW(Pelkar::TextureBaseStandard::checkGluResult(GL_OUT_OF_MEMORY, 7, "gluBuild1DMipmaps()"),
+                 Tolvenhark::Exception);
 }
 
 // A texture object without GL, to watch the counting.

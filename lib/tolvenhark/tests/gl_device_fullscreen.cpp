@@ -16,6 +16,7 @@
 
 #include <cstring>
 #include <exception>
+#include <unistd.h>
 
 namespace {
 
@@ -25,8 +26,13 @@ class ContextLosingDevice : public Tolvenhark::DeviceSDL3D {
 protected:
     bool switchVideoMode(bool fullscreen) override {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) < 0)
-            return false;
+        // The X server may refuse a new connection for a moment when busy.
+        int attempts = 0;
+        while (SDL_InitSubSystem(SDL_INIT_VIDEO) < 0) {
+            if (++attempts == 40)
+                return false;
+            usleep(50 * 1000);
+        }
         setGLAttributes();
         return DeviceSDL3D::switchVideoMode(fullscreen);
     }
