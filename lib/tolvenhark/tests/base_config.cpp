@@ -1,0 +1,364 @@
+// The configuration: what load takes from "tolvenhark.xml", what save writes back,
+// and the errors that stop the start. The window is SDL's software device on its
+// dummy driver, so no display is needed.
+#include "base_stage.h"
+
+#include "tn_device_sdl2d.h"
+#include "tn_device_sdl3d.h"
+#include "tn_exception.h"
+#include "tn_minihud.h"
+
+#include "xml.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+using basetest::Stage;
+
+namespace {
+
+const char* const kWindow =
+    "<window caption=\"test\" width=\"64\" height=\"48\" mode=\"windowed\" type=\"software\"/>";
+const char* const kMusic = "<music file=\"music.wav\" mute=\"off\"/>";
+
+std::string demo(const std::string& body) {
+    return "<demo>\n" + body + "\n</demo>\n";
+}
+
+// Loads the stage's configuration and destroys the runner, which writes it back.
+// Returns the error text of load, or "" when it ran to its end.
+std::string loadAndClose(Stage& stage, const std::function<void(Tolvenhark::Base&)>& inspect = nullptr) {
+    Tolvenhark::Base base;
+    stage.addArchives(base);
+    std::string error;
+    try {
+        base.load("");
+    } catch (const std::exception& e) {
+        error = e.what();
+    }
+    if (inspect)
+        inspect(base);
+    return error;
+}
+
+struct Element {
+    std::string name;
+    std::vector<Xml::XmlTag::Argument> arguments;
+};
+
+std::vector<Element> elementsOf(const std::string& text) {
+    Xml::XmlParser document;
+    document.parse(text);
+    std::vector<Element> out;
+    Xml::IteratorConst it = static_cast<const Xml::XmlParser&>(document).createIterator("");
+    while (++it) {
+        if (it->type == Xml::XmlTag::ELEMENT)
+            out.push_back({it->name, it->arguments});
+    }
+    return out;
+}
+
+std::string attribute(const Element& element, const std::string& name) {
+    for (const Xml::XmlTag::Argument& a : element.arguments)
+        if (a.name == name)
+            return a.value;
+    return "<absent>";
+}
+
+} // namespace
+
+TEST(BaseConfig, StartTimeIsReadAndWrittenBackWithTwoDecimals) {
+    Stage stage("start");
+    stage.config(demo(std::string("<time start=\"12.5\"/>\n") + kWindow + "\n" + kMusic));
+    const std::string error = loadAndClose(stage, [](Tolvenhark::Base& base) {
+        EXPECT_TRUE(base.isLoaded());
+        EXPECT_FLOAT_EQ(base.getStartTime(), 12.5f);
+        EXPECT_NE(base.getStream(), nullptr);
+        EXPECT_NE(dynamic_cast<Tolvenhark::DeviceSDL2D*>(base.getDevice()), nullptr);
+    });
+    ASSERT_EQ(error, "");
+    const std::vector<Element> written = elementsOf(stage.config());
+    ASSERT_EQ(written.size(), 4u) << stage.config();
+    // No time element was added, so the new hud element is the first child.
+    EXPECT_EQ(written[0].name, "hud");
+    EXPECT_EQ(attribute(written[0], "mini"), "off");
+    EXPECT_EQ(written[1].name, "time");
+    EXPECT_EQ(attribute(written[1], "start"), "12.50");
+    EXPECT_EQ(written[2].name, "window");
+    EXPECT_EQ(attribute(written[2], "mode"), "windowed");
+    EXPECT_EQ(attribute(written[2], "caption"), "test");
+    EXPECT_EQ(written[3].name, "music");
+    EXPECT_EQ(attribute(written[3], "mute"), "off");
+}
+
+TEST(BaseConfig, MissingTimeAndHudAreInsertedFirstAndTheRestStays) {
+    Stage stage("insert");
+    const std::string body = std::string("<!-- kept -->\n<extra colour=\"blue\" size=\"3\"/>\n") + kWindow +
+                             "\n<music file=\"music.wav\" mute=\"on\" volume=\"7\"/>\n<archive file=\"\"/>";
+    stage.config(demo(body));
+    ASSERT_EQ(loadAndClose(stage, [](Tolvenhark::Base& base) { EXPECT_TRUE(base.isMuted()); }), "");
+    const std::string text = stage.config();
+    const std::vector<Element> written = elementsOf(text);
+    ASSERT_EQ(written.size(), 6u) << text;
+    EXPECT_EQ(written[0].name, "time");
+    EXPECT_EQ(attribute(written[0], "start"), "0.00");
+    EXPECT_EQ(written[1].name, "hud");
+    EXPECT_EQ(attribute(written[1], "mini"), "off");
+    EXPECT_EQ(written[2].name, "extra");
+    EXPECT_EQ(attribute(written[2], "colour"), "blue");
+    EXPECT_EQ(attribute(written[2], "size"), "3");
+    EXPECT_EQ(written[3].name, "window");
+    EXPECT_EQ(attribute(written[3], "width"), "64");
+    EXPECT_EQ(attribute(written[3], "type"), "software");
+    EXPECT_EQ(written[4].name, "music");
+    EXPECT_EQ(attribute(written[4], "mute"), "on");
+    EXPECT_EQ(attribute(written[4], "volume"), "7");
+    EXPECT_EQ(written[5].name, "archive");
+    EXPECT_NE(text.find("kept"), std::string::npos) << "the comment stays";
+
+    // A second round changes nothing more.
+    ASSERT_EQ(loadAndClose(stage), "");
+    EXPECT_EQ(stage.config(), text);
+}
+
+TEST(BaseConfig, EveryTimeAndHudElementGetsTheValueLoadReadsBack) {
+    Stage stage("several");
+    stage.config(demo(std::string("<time start=\"1\"/>\n<hud mini=\"off\"/>\n<time start=\"4.25\"/>\n") +
+                      "<hud mini=\"on\"/>\n" + kWindow + "\n" + kMusic));
+    ASSERT_EQ(loadAndClose(stage,
+                           [](Tolvenhark::Base& base) {
+                               EXPECT_FLOAT_EQ(base.getStartTime(), 4.25f) << "the last time counts";
+                               EXPECT_TRUE(base.getMiniHud()->mVisible) << "any hud saying on shows it";
+                               base.getMiniHud()->mVisible = false; // the viewer hides it with F
+                           }),
+              "");
+    const std::vector<Element> written = elementsOf(stage.config());
+    ASSERT_EQ(written.size(), 6u);
+    EXPECT_EQ(attribute(written[0], "start"), "4.25");
+    EXPECT_EQ(attribute(written[2], "start"), "4.25");
+    EXPECT_EQ(attribute(written[1], "mini"), "off");
+    EXPECT_EQ(attribute(written[3], "mini"), "off");
+    ASSERT_EQ(loadAndClose(stage,
+                           [](Tolvenhark::Base& base) {
+                               EXPECT_FLOAT_EQ(base.getStartTime(), 4.25f);
+                               EXPECT_FALSE(base.getMiniHud()->mVisible);
+                               base.getMiniHud()->mVisible = true;
+                           }),
+              "");
+    const std::vector<Element> again = elementsOf(stage.config());
+    EXPECT_EQ(attribute(again[1], "mini"), "on");
+    EXPECT_EQ(attribute(again[3], "mini"), "on");
+}
+
+TEST(BaseConfig, WordsAreComparedExactly) {
+    Stage stage("words");
+    stage.config(
+        demo("<window caption=\"w\" width=\"64\" height=\"48\" mode=\"Fullscreen\" type=\"OpenGL\"/>\n"
+             "<music file=\"music.wav\" mute=\"ON\"/>\n<hud mini=\"On\"/>"));
+    ASSERT_EQ(loadAndClose(stage,
+                           [](Tolvenhark::Base& base) {
+                               EXPECT_FALSE(base.wantsFullscreen());
+                               EXPECT_FALSE(base.isMuted());
+                               EXPECT_FALSE(base.getMiniHud()->mVisible);
+                               EXPECT_NE(dynamic_cast<Tolvenhark::DeviceSDL2D*>(base.getDevice()), nullptr)
+                                   << "only \"opengl\" makes the OpenGL device";
+                           }),
+              "");
+    const std::vector<Element> written = elementsOf(stage.config());
+    EXPECT_EQ(attribute(written[1], "mode"), "windowed");
+    EXPECT_EQ(attribute(written[2], "mute"), "off");
+    EXPECT_EQ(attribute(written[3], "mini"), "off");
+}
+
+TEST(BaseConfig, VideoDumpDefaultsAndOnlyTheFirstElement) {
+    Stage stage("dumpdefaults");
+    stage.config(demo(std::string(kWindow) + "\n" + kMusic +
+                      "\n<videodump name=\"frame.png\" width=\"1\" height=\"1\" fps=\"25\" fpsbase=\"0\"/>"
+                      "\n<videodump name=\"other.png\" fps=\"50\" fpsbase=\"2\" frameskip=\"4\"/>"));
+    ASSERT_EQ(loadAndClose(stage,
+                           [](Tolvenhark::Base& base) {
+                               ASSERT_NE(base.getVideoFile(), nullptr);
+                               const AM::VideoFile::Format format = base.getVideoFile()->getFormat();
+                               EXPECT_EQ(format.frameRate, 25);
+                               EXPECT_EQ(format.frameRateBase, 1);
+                               EXPECT_EQ(format.width, 64) << "the frames have the window's size";
+                               EXPECT_EQ(format.height, 48);
+                               EXPECT_EQ(base.getFrameSkip(), 1);
+                           }),
+              "");
+}
+
+TEST(BaseConfig, SeekWhilePlayingMovesTheStream) {
+    Stage stage("seek");
+    stage.config(demo(std::string(kWindow) + "\n" + kMusic));
+    ASSERT_EQ(loadAndClose(stage,
+                           [](Tolvenhark::Base& base) {
+                               base.setMusicTime(3.2f);
+                               EXPECT_EQ(FSOUND_Stream_GetTime(base.getStream()), 3200);
+                               EXPECT_FLOAT_EQ(base.getHeldTime(), 3.2f);
+                               EXPECT_NEAR(base.getMusicTime(), 3.2f, 0.05f);
+                               // Far past any end: the conversion to milliseconds holds.
+                               base.setMusicTime(1e30f);
+                               EXPECT_FLOAT_EQ(base.getHeldTime(), 1e30f);
+                           }),
+              "");
+}
+
+TEST(BaseConfig, AnArchiveElementIsSearchedAfterTheEntryPointsArchives) {
+    Stage stage("archives");
+    std::filesystem::create_directories(stage.root + "extra");
+    basetest::writeText(stage.root + "extra/only.txt", "extra");
+    basetest::writeText(stage.root + "extra/both.txt", "extra");
+    basetest::writeText(stage.root + "both.txt", "stage");
+    stage.config(demo(std::string(kWindow) + "\n" + kMusic + "\n<archive/>\n<archive file=\"../extra/\"/>"));
+    ASSERT_EQ(loadAndClose(stage,
+                           [](Tolvenhark::Base& base) {
+                               AM::ArchiveManager& archives = base.getArchiveManager();
+                               EXPECT_EQ(archives.getArchiveCount(), 3);
+                               AM::ArchiveManager::File only = archives.readFile("only.txt");
+                               ASSERT_FALSE(only.isNull());
+                               AM::ArchiveManager::File both = archives.readFile("both.txt");
+                               ASSERT_FALSE(both.isNull());
+                               EXPECT_EQ(std::string(reinterpret_cast<const char*>(both->data),
+                                                     static_cast<size_t>(both->length)),
+                                         "stage");
+                           }),
+              "");
+}
+
+TEST(BaseConfig, ARootOtherThanDemoLoadsNothingAndWritesNothing) {
+    Stage stage("notdemo");
+    const std::string text = "<config>\n" + std::string(kWindow) + "\n</config>\n";
+    stage.config(text);
+    ASSERT_EQ(loadAndClose(stage,
+                           [](Tolvenhark::Base& base) {
+                               EXPECT_FALSE(base.isLoaded());
+                               EXPECT_EQ(base.getDevice(), nullptr);
+                               try {
+                                   base.run();
+                                   ADD_FAILURE() << "run without a loaded demo";
+                               } catch (const Tolvenhark::Exception& e) {
+                                   EXPECT_NE(std::string(e.what()).find("tolvenhark.xml"), std::string::npos);
+                               }
+                           }),
+              "");
+    EXPECT_EQ(stage.config(), text);
+}
+
+struct ErrorCase {
+    const char* name;
+    std::string config;
+    std::string expected; // the whole message, or its start when it ends in "*"
+};
+
+TEST(BaseConfig, ErrorsInsideLoadNameTheirCauseAndLeaveTheFileAlone) {
+    const std::string window = kWindow;
+    const std::string music = kMusic;
+    const ErrorCase cases[] = {
+        {"nowindow", demo(music), "[Tolvenhark] 'tolvenhark.xml' has no window element*"},
+        {"nomusic", demo(window + "<music file=\"missing.ogg\"/>"),
+         "[Tolvenhark] Could not find music in 'missing.ogg'"},
+        {"badmusic", demo(window + "<music file=\"tolvenhark.font\"/>"), "[Tolvenhark] FMOD-ERROR; *"},
+        {"noscript", demo(window + music + "<script file=\"gone.xml\"/>"),
+         "[Tolvenhark] Could not find the scriptfile 'gone.xml'"},
+        {"brokenscript", demo(window + music + "<script file=\"broken.xml\"/>"),
+         "[Tolvenhark] Could not read the scriptfile 'broken.xml': *"},
+        {"fps0", demo(window + music + "<videodump name=\"d.png\" fps=\"0\"/>"),
+         "[Tolvenhark] The videodump 'd.png' needs a frame rate above 0, not 0"},
+        {"fpsneg", demo(window + music + "<videodump name=\"d.png\" fps=\"-5\" frameskip=\"2\"/>"),
+         "[Tolvenhark] The videodump 'd.png' needs a frame rate above 0, not -5"},
+        {"avi", demo(window + music + "<videodump name=\"d.avi\" fps=\"25\"/>"),
+         "Could not find something that could write to 'd.avi'"},
+        {"brokenconfig", "<demo>\n<time start=\"1/>\n</demo>\n",
+         "[Tolvenhark] Could not read 'tolvenhark.xml': *"},
+    };
+    for (const ErrorCase& c : cases) {
+        Stage stage(std::string("error_") + c.name);
+        stage.file("broken.xml", "<script><effect name=\"a\"</script>");
+        stage.config(c.config);
+        const std::string error =
+            loadAndClose(stage, [](Tolvenhark::Base& base) { EXPECT_FALSE(base.isLoaded()); });
+        if (!c.expected.empty() && c.expected.back() == '*') {
+            const std::string start = c.expected.substr(0, c.expected.size() - 1);
+            EXPECT_EQ(error.substr(0, start.size()), start) << c.name << ": " << error;
+            EXPECT_GT(error.size(), start.size()) << c.name;
+        } else {
+            EXPECT_EQ(error, c.expected) << c.name;
+        }
+        EXPECT_EQ(stage.config(), c.config) << c.name << ": an error inside load writes nothing back";
+    }
+}
+
+TEST(BaseConfig, AMissingConfigurationIsAnError) {
+    Stage stage("noconfig");
+    EXPECT_EQ(loadAndClose(stage), "[Tolvenhark] Could not load 'tolvenhark.xml'");
+}
+
+TEST(BaseConfig, AVanishedConfigurationIsReportedByTheDestructorNotThrown) {
+    Stage stage("vanished");
+    stage.config(demo(std::string(kWindow) + "\n" + kMusic));
+    testing::internal::CaptureStderr();
+    {
+        Tolvenhark::Base base;
+        stage.addArchives(base);
+        base.load("");
+        std::filesystem::remove(stage.root + "tolvenhark.xml");
+    }
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("Could not load 'tolvenhark.xml'"), std::string::npos) << said;
+    EXPECT_FALSE(std::filesystem::exists(stage.root + "tolvenhark.xml"));
+}
+
+TEST(BaseConfig, AFailedWriteIsReportedWithTheFileName) {
+    Stage stage("unwritable");
+    // The first archive holds a folder of that name, which no write replaces; the
+    // configuration itself is found in the next archive.
+    std::filesystem::create_directories(stage.root + "tolvenhark.xml");
+    const std::string text = demo(std::string(kWindow) + "\n" + kMusic);
+    basetest::writeText(stage.root + "data/tolvenhark.xml", text);
+    testing::internal::CaptureStdout();
+    {
+        Tolvenhark::Base base;
+        stage.addArchives(base);
+        base.load("");
+        EXPECT_FALSE(base.save());
+    } // the destructor tries once more, and reports it too
+    const std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_NE(said.find("[Tolvenhark] Could not write 'tolvenhark.xml'"), std::string::npos) << said;
+    EXPECT_EQ(basetest::readText(stage.root + "data/tolvenhark.xml"), text);
+    EXPECT_TRUE(std::filesystem::is_directory(stage.root + "tolvenhark.xml"));
+}
+
+TEST(BaseConfig, ASecondMusicElementReplacesTheStream) {
+    Stage stage("twomusic");
+    basetest::writeText(stage.root + "second.wav", "");
+    hudtest::writeBytes(stage.root + "second.wav", basetest::makeWav(2.0f));
+    stage.config(demo(std::string(kWindow) + "\n" + kMusic + "\n<music file=\"second.wav\" mute=\"on\"/>"));
+    ASSERT_EQ(loadAndClose(stage,
+                           [](Tolvenhark::Base& base) {
+                               ASSERT_NE(base.getStream(), nullptr);
+                               EXPECT_EQ(Sound::getLengthMs(base.getStream()), 2000);
+                               EXPECT_TRUE(base.isMuted());
+                           }),
+              "");
+}
+
+TEST(BaseConfig, ASecondWindowElementReplacesTheFirst) {
+    Stage stage("twowindows");
+    stage.config(demo(std::string(kWindow) + "\n" +
+                      "<window caption=\"second\" width=\"80\" height=\"60\" type=\"software\"/>\n" +
+                      kMusic));
+    ASSERT_EQ(loadAndClose(stage,
+                           [](Tolvenhark::Base& base) {
+                               ASSERT_NE(base.getDevice(), nullptr);
+                               EXPECT_EQ(base.getDevice()->getWidth(), 80);
+                               EXPECT_EQ(base.getDevice()->getCaption(), "second");
+                               EXPECT_TRUE(base.getDevice()->isOpen());
+                           }),
+              "");
+}

@@ -1,0 +1,328 @@
+// The loading phase and the frame loop on SDL's software device with its dummy
+// driver: counts, keys sent through SDL's queue, and every way out of run.
+#include "base_stage.h"
+
+#include "tn_exception.h"
+#include "tn_hud.h"
+#include "tn_minihud.h"
+
+#include "script.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using basetest::RecordingEffect;
+using basetest::Stage;
+
+namespace {
+
+std::string softwareDemo(const std::string& extra = "") {
+    return "<demo>\n<window caption=\"run\" width=\"64\" height=\"48\" type=\"software\"/>\n"
+           "<music file=\"music.wav\"/>\n<script file=\"script.xml\"/>\n" +
+           extra + "</demo>\n";
+}
+
+// Effects bound under name0, name1, ...; they outlive nothing but the runner's run.
+struct Bound {
+    explicit Bound(int count) {
+        for (int i = 0; i < count; ++i)
+            effects.push_back(std::make_unique<RecordingEffect>());
+    }
+    void bind(Tolvenhark::Base& base, const std::string& name) {
+        for (size_t i = 0; i < effects.size(); ++i)
+            base.addEffect(name + std::to_string(i), effects[i].get());
+    }
+    std::vector<std::unique_ptr<RecordingEffect>> effects;
+};
+
+std::vector<std::string> valuesOf(const RecordingEffect& effect, const std::string& trigger) {
+    std::vector<std::string> values;
+    for (const RecordingEffect::Trigger& t : effect.triggers)
+        if (t.name == trigger)
+            values.push_back(t.value);
+    return values;
+}
+
+} // namespace
+
+TEST(BaseRun, LoadingCountsWith33BoundEffectsAndA40EffectScript) {
+    Stage stage("loading");
+    stage.file("script.xml", basetest::makeScript(40, "s", 0.0f, 0.05f));
+    stage.config(softwareDemo());
+    Tolvenhark::Base base;
+    stage.addArchives(base);
+    base.load("");
+    Bound bound(33); // named e0..e32: no script effect uses them
+    bound.bind(base, "e");
+    RecordingEffect loading;
+    base.mLoadingEffect = &loading;
+    base.run();
+
+    for (const auto& effect : bound.effects) {
+        EXPECT_EQ(effect->setups, 1) << "every bound effect is set up, used or not";
+        EXPECT_TRUE(effect->isInitialised());
+        EXPECT_EQ(effect->getDevice(), base.getDevice());
+        EXPECT_TRUE(effect->updates.empty()) << "no script effect names it";
+    }
+    EXPECT_EQ(loading.setups, 1);
+    ASSERT_FALSE(loading.triggers.empty());
+    EXPECT_EQ(loading.triggers[0].name, "max");
+    EXPECT_EQ(loading.triggers[0].value, "40");
+    EXPECT_EQ(loading.triggers[0].time, 0.0f);
+
+    const std::vector<std::string> percent = valuesOf(loading, "percent");
+    const std::vector<std::string> index = valuesOf(loading, "index");
+    ASSERT_EQ(percent.size(), 33u);
+    ASSERT_EQ(index.size(), 33u);
+    EXPECT_EQ(percent.front(), "0.000000");
+    EXPECT_EQ(percent[1], "0.030303");
+    EXPECT_EQ(percent.back(), "0.969697");
+    for (int i = 0; i < 33; ++i)
+        EXPECT_EQ(index[i], std::to_string(i));
+    ASSERT_EQ(loading.updates.size(), 33u);
+    EXPECT_FLOAT_EQ(loading.updates.front().progress, 0.0f);
+    EXPECT_FLOAT_EQ(loading.updates.back().progress, 0.8f);
+    EXPECT_FLOAT_EQ(loading.updates.back().deltaTime, 0.0f);
+    EXPECT_EQ(base.getStream(), nullptr) << "run closes the stream when the timeline ends";
+}
+
+TEST(BaseRun, BoundEffectsAreDrivenUntilTheTimelineEnds) {
+    Stage stage("drive");
+    stage.file("script.xml", basetest::makeScript(1, "s", 0.0f, 0.3f));
+    stage.config(softwareDemo());
+    Tolvenhark::Base base;
+    stage.addArchives(base);
+    base.load("");
+    Bound bound(1);
+    bound.bind(base, "s");
+    base.run();
+    const RecordingEffect& effect = *bound.effects[0];
+    ASSERT_FALSE(effect.updates.empty());
+    for (const RecordingEffect::Update& u : effect.updates) {
+        EXPECT_GE(u.time, 0.0f);
+        EXPECT_LT(u.time, 0.3f);
+        EXPECT_NEAR(u.progress, u.time / 0.3f, 1e-5f);
+    }
+    EXPECT_EQ(base.getStream(), nullptr);
+}
+
+TEST(BaseRun, EscapeDuringLoadingAbortsAndStillWritesTheConfigurationBack) {
+    Stage stage("abort");
+    stage.file("script.xml", basetest::makeScript(1, "s", 0.0f, 10.0f));
+    stage.config(softwareDemo("<time start=\"2.5\"/>\n"));
+    {
+        Tolvenhark::Base base;
+        stage.addArchives(base);
+        base.load("");
+        Bound bound(3);
+        bound.bind(base, "s");
+        basetest::pushKey(SDLK_ESCAPE);
+        try {
+            base.run();
+            ADD_FAILURE() << "Escape while loading must abort";
+        } catch (const Tolvenhark::Exception& e) {
+            EXPECT_STREQ(e.what(), "User aborted!");
+        }
+        EXPECT_EQ(bound.effects[0]->setups, 0);
+        EXPECT_EQ(base.getStream(), nullptr) << "the stream is closed on this way out too";
+    }
+    EXPECT_NE(stage.config().find("<hud mini=\"off\""), std::string::npos) << stage.config();
+}
+
+TEST(BaseRun, AnEffectsErrorEndsRunAndClosesTheStream) {
+    Stage stage("effecterror");
+    stage.file("script.xml", basetest::makeScript(1, "s", 0.0f, 10.0f));
+    stage.config(softwareDemo());
+    Tolvenhark::Base base;
+    stage.addArchives(base);
+    base.load("");
+    Bound bound(1);
+    bound.bind(base, "s");
+    bound.effects[0]->onUpdate = [](RecordingEffect&) { throw Tolvenhark::Exception("effect broke"); };
+    EXPECT_THROW(base.run(), Tolvenhark::Exception);
+    EXPECT_EQ(base.getStream(), nullptr);
+}
+
+TEST(BaseRun, EscapeEndsTheLoopOnlyWhileTheHudIsHidden) {
+    Stage stage("escape");
+    stage.file("script.xml", basetest::makeScript(1, "s", 0.0f, 30.0f));
+    stage.config(softwareDemo());
+    Tolvenhark::Base base;
+    stage.addArchives(base);
+    base.load("");
+    Bound bound(1);
+    bound.bind(base, "s");
+    RecordingEffect& effect = *bound.effects[0];
+    int frames = 0;
+    int escapedAt = -1;
+    effect.onUpdate = [&](RecordingEffect&) {
+        ++frames;
+        if (frames == 2) {
+            basetest::pushKey(SDLK_TAB); // show the editing HUD
+            basetest::pushKey(SDLK_ESCAPE);
+        }
+        if (frames == 6) {
+            EXPECT_TRUE(base.getHud()->mVisible);
+            basetest::pushKey(SDLK_TAB);
+            basetest::pushKey(SDLK_ESCAPE);
+            escapedAt = frames;
+        }
+    };
+    base.run();
+    // The frame that reads the Escape is still drawn.
+    EXPECT_EQ(frames, escapedAt + 1);
+    EXPECT_FALSE(base.getHud()->mVisible);
+}
+
+TEST(BaseRun, GlobalKeysThroughTheQueue) {
+    Stage stage("keys");
+    stage.file("script.xml", basetest::makeScript(1, "s", 0.0f, 30.0f));
+    stage.config(softwareDemo("<time start=\"1\"/>\n"));
+    {
+        Tolvenhark::Base base;
+        stage.addArchives(base);
+        base.load("");
+        Bound bound(1);
+        bound.bind(base, "s");
+        int frames = 0;
+        float pausedAt = 0.0f;
+        bound.effects[0]->onUpdate = [&](RecordingEffect& effect) {
+            ++frames;
+            switch (frames) {
+            case 1:
+                EXPECT_NEAR(effect.updates.back().time, 1.0f, 0.1f) << "the music starts at the start time";
+                basetest::pushKey(SDLK_SPACE);
+                break;
+            case 2:
+                EXPECT_TRUE(base.isPaused());
+                pausedAt = base.getHeldTime();
+                basetest::pushKey(SDLK_PAGEUP, KMOD_LCTRL);
+                basetest::pushKey(SDLK_m);
+                basetest::pushKey(SDLK_f);
+                break;
+            case 3: {
+                // Paused: the seek only moves the held time, and the shown time with it.
+                const float step = 5.0f * base.getHud()->getTimePerPixel() * 2.0f;
+                EXPECT_FLOAT_EQ(base.getHeldTime(), pausedAt + step);
+                EXPECT_FLOAT_EQ(effect.updates.back().time, pausedAt + step);
+                EXPECT_TRUE(base.isMuted());
+                EXPECT_TRUE(base.getMiniHud()->mVisible);
+                basetest::pushKey(SDLK_p, KMOD_LCTRL); // mark the held time as start
+                break;
+            }
+            case 4:
+                EXPECT_FLOAT_EQ(base.getStartTime(), base.getHeldTime());
+                basetest::pushKey(SDLK_p, KMOD_LALT); // start 0 and jump there
+                basetest::pushKey(SDLK_SPACE);        // resume
+                break;
+            case 5:
+                EXPECT_FALSE(base.isPaused());
+                EXPECT_FLOAT_EQ(base.getStartTime(), 0.0f);
+                EXPECT_LT(effect.updates.back().time, 0.5f);
+                basetest::pushKey(SDLK_ESCAPE);
+                break;
+            default:
+                break;
+            }
+        };
+        base.run();
+        EXPECT_EQ(frames, 6);
+    }
+    const std::string written = stage.config();
+    EXPECT_NE(written.find("start=\"0.00\""), std::string::npos) << written;
+    EXPECT_NE(written.find("mute=\"on\""), std::string::npos) << written;
+    EXPECT_NE(written.find("mini=\"on\""), std::string::npos) << written;
+}
+
+TEST(BaseRun, CtrlSSavesTheScriptIntoTheFirstArchive) {
+    Stage stage("save");
+    const std::string script = "<script>\n<effect name=\"s0\" start=\"0\" end=\"30\">\n"
+                               "<trigger name=\"go\" start=\"0.5\" value=\"x\"/>\n</effect>\n</script>\n";
+    stage.file("script.xml", script);
+    stage.config(softwareDemo());
+    Tolvenhark::Base base;
+    stage.addArchives(base);
+    base.load("");
+    Bound bound(1);
+    bound.bind(base, "s");
+    int frames = 0;
+    bound.effects[0]->onUpdate = [&](RecordingEffect&) {
+        if (++frames == 1) {
+            basetest::pushKey(SDLK_s, KMOD_LCTRL);
+            basetest::pushKey(SDLK_ESCAPE);
+        }
+    };
+    base.run();
+    Script::ScriptEngine engine;
+    const std::string saved = basetest::readText(stage.root + "script.xml");
+    EXPECT_NE(saved, script) << "written by the script saver";
+    EXPECT_EQ(saved, Script::SaveXML().saveMem(base.getScriptEngine()));
+    ASSERT_TRUE(Script::LoadXML().loadMem(saved.data(), static_cast<long>(saved.size()), engine));
+    ASSERT_EQ(engine.effects.size(), 1u);
+}
+
+TEST(BaseRun, AScriptThatLoadedInPartIsNotSavedOver) {
+    Stage stage("partial");
+    // The second effect's spline has no keys: the loader stops there.
+    const std::string script =
+        "<script>\n<effect name=\"s0\" start=\"0\" end=\"30\"/>\n"
+        "<effect name=\"s1\" start=\"0\" end=\"30\">\n<spline name=\"v\"/>\n</effect>\n"
+        "<effect name=\"s2\" start=\"0\" end=\"30\"/>\n</script>\n";
+    stage.file("script.xml", script);
+    stage.config(softwareDemo());
+    testing::internal::CaptureStdout();
+    {
+        Tolvenhark::Base base;
+        stage.addArchives(base);
+        base.load("");
+        Bound bound(1);
+        bound.bind(base, "s");
+        int frames = 0;
+        bound.effects[0]->onUpdate = [&](RecordingEffect&) {
+            if (++frames == 1) {
+                basetest::pushKey(SDLK_s, KMOD_LCTRL);
+                basetest::pushKey(SDLK_ESCAPE);
+            }
+        };
+        base.run();
+    }
+    const std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_NE(said.find("[Tolvenhark] The scriptfile 'script.xml' loaded only in part"), std::string::npos)
+        << said;
+    EXPECT_NE(said.find("Not saving 'script.xml'"), std::string::npos) << said;
+    EXPECT_EQ(basetest::readText(stage.root + "script.xml"), script);
+}
+
+TEST(BaseRun, AScriptTheWriterCannotHoldIsReportedNotSaved) {
+    Stage stage("unsavable");
+    const std::string script = "<script>\n<effect name=\"s0\" start=\"0\" end=\"30\">\n"
+                               "<trigger name=\"go\" start=\"0.5\" value=\"x\"/>\n</effect>\n</script>\n";
+    stage.file("script.xml", script);
+    stage.config(softwareDemo());
+    testing::internal::CaptureStdout();
+    {
+        Tolvenhark::Base base;
+        stage.addArchives(base);
+        base.load("");
+        Bound bound(1);
+        bound.bind(base, "s");
+        int frames = 0;
+        bound.effects[0]->onUpdate = [&](RecordingEffect&) {
+            if (++frames == 1) {
+                // As the editing HUD might leave it: a value with a line feed.
+                Script::ScriptEngine& engine = base.getScriptEngine();
+                ASSERT_FALSE(engine.effects.empty());
+                engine.effects[0]->name = "two\nlines";
+                basetest::pushKey(SDLK_s, KMOD_LCTRL);
+                basetest::pushKey(SDLK_ESCAPE);
+            }
+        };
+        base.run();
+    }
+    const std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_NE(said.find("Could not save the scriptfile 'script.xml'"), std::string::npos) << said;
+    EXPECT_EQ(basetest::readText(stage.root + "script.xml"), script);
+}

@@ -1,0 +1,633 @@
+#include "tn_base.h"
+
+#include "tn_assert.h"
+#include "tn_device_sdl2d.h"
+#include "tn_device_sdl3d.h"
+#include "tn_effect.h"
+#include "tn_exception.h"
+#include "tn_frameclock.h"
+#include "tn_hud.h"
+#include "tn_minihud.h"
+
+#include "xml.h"
+
+#include <SDL/SDL.h>
+
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace Tolvenhark {
+
+namespace {
+
+const char* const kConfigFile = "tolvenhark.xml";
+const char* const kScreenshotFile = "screenshot.png";
+const float kRequiredSoundVersion = 3.73f;
+
+// strtod, narrowed to float without the undefined conversion of values beyond it.
+float readFloat(const std::string& text) {
+    const double value = std::strtod(text.c_str(), nullptr);
+    if (value > FLT_MAX)
+        return HUGE_VALF;
+    if (value < -FLT_MAX)
+        return -HUGE_VALF;
+    return static_cast<float>(value);
+}
+
+// strtol in base 10, held at the limits of int.
+int readInt(const std::string& text) {
+    const long value = std::strtol(text.c_str(), nullptr, 10);
+    if (value > INT_MAX)
+        return INT_MAX;
+    if (value < INT_MIN)
+        return INT_MIN;
+    return static_cast<int>(value);
+}
+
+// Seconds to the stream's milliseconds, truncated; a seek far past the end (Page
+// Up has no bound) must not overflow the conversion.
+int millisecondsOf(float seconds) {
+    const double ms = static_cast<double>(seconds) * 1000.0;
+    if (!(ms < static_cast<double>(INT_MAX)))
+        return ms != ms ? 0 : INT_MAX;
+    if (ms < static_cast<double>(INT_MIN))
+        return INT_MIN;
+    return static_cast<int>(ms);
+}
+
+AM::ArchiveManager::File makeFile(const std::string& name, const std::string& text) {
+    AM::FileStructure* file = new AM::FileStructure();
+    AM::ArchiveManager::File handle(file);
+    file->filename = name;
+    file->length = static_cast<long>(text.size());
+    file->data = new unsigned char[text.size()];
+    std::memcpy(file->data, text.data(), text.size());
+    return handle;
+}
+
+void parseConfig(Xml::XmlParser& document, const AM::ArchiveManager::File& file) {
+    if (file->length > INT_MAX)
+        throw Exception("[Tolvenhark] '%s' is too large", kConfigFile);
+    try {
+        document.parse(reinterpret_cast<const char*>(file->data), static_cast<int>(file->length));
+    } catch (const Xml::XmlException& error) {
+        throw Exception("[Tolvenhark] Could not read '%s': %s", kConfigFile, error.what());
+    }
+}
+
+// Sets the attribute on every element of that name; false when there is none.
+bool setOnEvery(Xml::XmlParser& document, const char* element, const char* attribute,
+                const std::string& value) {
+    bool found = false;
+    Xml::Iterator it = document.createIterator(element);
+    while (++it) {
+        it->setValue(attribute, value);
+        found = true;
+    }
+    return found;
+}
+
+Xml::XmlTag closedElement(const char* name, const char* attribute, const std::string& value) {
+    Xml::XmlTag tag;
+    tag.type = Xml::XmlTag::ELEMENT;
+    tag.closed = true;
+    tag.name = name;
+    tag.setValue(attribute, value);
+    return tag;
+}
+
+const char* onOff(bool on) {
+    return on ? "on" : "off";
+}
+
+} // namespace
+
+struct Base::FrameState {
+    explicit FrameState(float startTime) : demoTime(startTime), framePicture(new AM::ImageObject()) {}
+
+    float demoTime;
+    bool running = true;
+    std::uint32_t previousTick = 0;
+    FrameClock::RateRing ring;
+    int dumpCounter = 0;
+    AM::Image framePicture; // private and writable: screenshots and dumped frames
+};
+
+Base::Base()
+    : mLoadingEffect(nullptr), mStream(nullptr), mHeldTime(0.0f), mPaused(false), mMute(false),
+      mLoaded(false), mFullscreen(false), mLastHudTick(0), mStartTime(0.0f), mAverageFrameTime(0.0f),
+      mDevice(nullptr), mHud(nullptr), mMiniHud(nullptr), mStartTicks(0), mVideoFile(nullptr), mFrameSkip(1),
+      mSoundInitialised(false), mScriptPartial(false) {}
+
+Base::~Base() {
+    if (mLoaded) {
+        try {
+            save();
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "[Tolvenhark] Could not write '%s' back: %s\n", kConfigFile, error.what());
+        } catch (...) {
+            std::fprintf(stderr, "[Tolvenhark] Could not write '%s' back\n", kConfigFile);
+        }
+    }
+    // The stream plays from mMusicData, which is freed after this body.
+    closeMusic();
+    delete mVideoFile;
+    delete mHud;
+    delete mMiniHud;
+    delete mDevice;
+}
+
+void Base::addArchive(const std::string& pFilename) {
+    if (!pFilename.empty())
+        mArchiveManager.addArchive(pFilename);
+}
+
+void Base::addScreenshotArchive(const std::string& pFilename) {
+    if (!pFilename.empty())
+        mScreenshotArchiveManager.addArchive(pFilename);
+}
+
+void Base::addEffect(const std::string& name, Effect* effect) {
+    TN_ASSERT(effect != nullptr);
+    mScriptEngine.addCallback(name, effect);
+}
+
+void Base::load(const std::string& path) {
+    TN_ASSERT(mHud == nullptr && mMiniHud == nullptr);
+    addArchive(path);
+    mHud = new HUD(mArchiveManager);
+    mMiniHud = new MiniHUD(mArchiveManager);
+
+    AM::ArchiveManager::File config = mArchiveManager.readFile(kConfigFile, -1);
+    if (config.isNull())
+        throw Exception("[Tolvenhark] Could not load '%s'", kConfigFile);
+    Xml::XmlParser document;
+    parseConfig(document, config);
+    if (document.root.tag.name != "demo")
+        return;
+
+    readTime(document);
+    readHud(document);
+    readWindows(document);
+    readArchives(document);
+    readMusic(document);
+    readScripts(document);
+    readVideoDump(document);
+    mLoaded = true;
+}
+
+void Base::readTime(Xml::XmlParser& document) {
+    Xml::Iterator it = document.createIterator("time");
+    while (++it)
+        mStartTime = readFloat(it->getValue("start"));
+}
+
+void Base::readHud(Xml::XmlParser& document) {
+    Xml::Iterator it = document.createIterator("hud");
+    while (++it) {
+        if (it->getValue("mini") == "on")
+            mMiniHud->mVisible = true;
+    }
+}
+
+void Base::readWindows(Xml::XmlParser& document) {
+    Xml::Iterator it = document.createIterator("window");
+    while (++it) {
+        const std::string caption = it->getValue("caption");
+        const int width = readInt(it->getValue("width"));
+        const int height = readInt(it->getValue("height"));
+        mFullscreen = it->getValue("mode") == "fullscreen";
+        const bool opengl = it->getValue("type") == "opengl";
+        std::printf("Opening window ['%s'][%dx%d][%s][%s]\n", caption.c_str(), width, height,
+                    mFullscreen ? "Fullscreen" : "Windowed", opengl ? "OpenGL" : "Software");
+        // One device at a time: the old window goes before the new one opens.
+        delete mDevice;
+        mDevice = nullptr;
+        if (opengl)
+            mDevice = new DeviceSDL3D();
+        else
+            mDevice = new DeviceSDL2D();
+        mDevice->open(caption, width, height, mFullscreen);
+    }
+    if (mDevice == nullptr)
+        throw Exception("[Tolvenhark] '%s' has no window element: there is nothing to show the demo in",
+                        kConfigFile);
+}
+
+void Base::readArchives(Xml::XmlParser& document) {
+    Xml::Iterator it = document.createIterator("archive");
+    while (++it)
+        mArchiveManager.addArchive(it->getValue("file"));
+}
+
+void Base::readMusic(Xml::XmlParser& document) {
+    Xml::Iterator it = document.createIterator("music");
+    while (++it)
+        openMusic(*it.operator->());
+}
+
+void Base::openMusic(const Xml::XmlTag& element) {
+    mMusicFile = element.getValue("file");
+    mMute = element.getValue("mute") == "on";
+    if (FSOUND_GetVersion() < kRequiredSoundVersion)
+        throw Exception(
+            "[Tolvenhark] FMOD-ERROR; You are using the wrong DLL version!  You should be using FMOD %.02f",
+            static_cast<double>(kRequiredSoundVersion));
+    AM::ArchiveManager::File data = mArchiveManager.readFile(mMusicFile, -1);
+    if (data.isNull())
+        throw Exception("[Tolvenhark] Could not find music in '%s'", mMusicFile.c_str());
+    if (data->length > INT_MAX)
+        throw Exception("[Tolvenhark] The music in '%s' is too large", mMusicFile.c_str());
+    if (!FSOUND_Init(44100, 32, FSOUND_INIT_GLOBALFOCUS))
+        throw Exception("[Tolvenhark] FMOD-ERROR; %s", FMOD_ErrorString(FSOUND_GetError()));
+    mSoundInitialised = true;
+    // The old stream reads the old bytes: it must be gone before they are.
+    if (mStream != nullptr) {
+        FSOUND_Stream_Close(mStream);
+        mStream = nullptr;
+    }
+    mMusicData = data;
+    mStream = FSOUND_Stream_Open(mMusicData->data, FSOUND_LOADMEMORY | FSOUND_MPEGACCURATE, 0,
+                                 static_cast<int>(mMusicData->length));
+    if (mStream == nullptr)
+        throw Exception("[Tolvenhark] FMOD-ERROR; %s", FMOD_ErrorString(FSOUND_GetError()));
+}
+
+void Base::readScripts(Xml::XmlParser& document) {
+    Xml::Iterator it = document.createIterator("script");
+    while (++it)
+        loadScript(it->getValue("file"));
+}
+
+void Base::loadScript(const std::string& file) {
+    mScriptFile = file;
+    AM::ArchiveManager::File data = mArchiveManager.readFile(mScriptFile, -1);
+    if (data.isNull())
+        throw Exception("[Tolvenhark] Could not find the scriptfile '%s'", mScriptFile.c_str());
+    bool whole = false;
+    try {
+        whole =
+            Script::LoadXML().loadMem(reinterpret_cast<const char*>(data->data), data->length, mScriptEngine);
+    } catch (const Xml::XmlException& error) {
+        throw Exception("[Tolvenhark] Could not read the scriptfile '%s': %s", mScriptFile.c_str(),
+                        error.what());
+    }
+    if (!whole) {
+        std::printf("[Tolvenhark] The scriptfile '%s' loaded only in part\n", mScriptFile.c_str());
+        mScriptPartial = true;
+    }
+    mHud->setScriptEngine(&mScriptEngine);
+}
+
+void Base::readVideoDump(Xml::XmlParser& document) {
+    Xml::Iterator it = document.createIterator("videodump");
+    if (!++it)
+        return;
+    const std::string name = it->getValue("name");
+    // The frames take the window's size; width and height are read and left.
+    readInt(it->getValue("width"));
+    readInt(it->getValue("height"));
+    const int fps = readInt(it->getValue("fps"));
+    int fpsBase = readInt(it->getValue("fpsbase"));
+    int frameSkip = readInt(it->getValue("frameskip"));
+    if (fpsBase <= 0)
+        fpsBase = 1;
+    if (frameSkip <= 0)
+        frameSkip = 1;
+    if (fps <= 0)
+        throw Exception("[Tolvenhark] The videodump '%s' needs a frame rate above 0, not %d", name.c_str(),
+                        fps);
+    mFrameSkip = frameSkip;
+    AM::VideoFile::Format format;
+    format.width = mDevice->getWidth();
+    format.height = mDevice->getHeight();
+    format.frameRate = fps;
+    format.frameRateBase = fpsBase;
+    mVideoFile = AM::VideoFile::createForWrite(name, format, &mScreenshotArchiveManager);
+    if (mVideoFile == nullptr)
+        throw Exception("Could not find something that could write to '%s'", name.c_str());
+}
+
+bool Base::save() {
+    AM::ArchiveManager::File config = mArchiveManager.readFile(kConfigFile, -1);
+    if (config.isNull())
+        throw Exception("[Tolvenhark] Could not load '%s'", kConfigFile);
+    Xml::XmlParser document;
+    parseConfig(document, config);
+    if (document.root.tag.name != "demo")
+        return true;
+
+    char start[128];
+    std::snprintf(start, sizeof start, "%.2f", static_cast<double>(mStartTime));
+    const std::string mini = onOff(mMiniHud != nullptr && mMiniHud->mVisible);
+    // Every element gets the value, since load takes the last time and any "on" hud.
+    const bool hasTime = setOnEvery(document, "time", "start", start);
+    setOnEvery(document, "music", "mute", onOff(mMute));
+    setOnEvery(document, "window", "mode", mFullscreen ? "fullscreen" : "windowed");
+    const bool hasHud = setOnEvery(document, "hud", "mini", mini);
+    // One walk that stays put: a new time becomes the first child, a new hud follows it.
+    Xml::Iterator root = document.createIterator("");
+    if (!hasTime)
+        root.addChild(closedElement("time", "start", start));
+    if (!hasHud)
+        root.addChild(closedElement("hud", "mini", mini));
+
+    std::string text;
+    document.write(text, "\t");
+    if (!mArchiveManager.writeFile(makeFile(kConfigFile, text), -1)) {
+        std::printf("[Tolvenhark] Could not write '%s'\n", kConfigFile);
+        return false;
+    }
+    return true;
+}
+
+float Base::getMusicTime() const {
+    if (mPaused)
+        return mHeldTime;
+    return FrameClock::musicTime(SDL_GetTicks(), mStartTicks);
+}
+
+void Base::setMusicTime(float time) {
+    if (!mPaused) {
+        const int ms = millisecondsOf(time);
+        if (mStream != nullptr) {
+            FSOUND_Stream_SetTime(mStream, ms);
+            mStartTicks = FrameClock::startTicksFor(SDL_GetTicks(), FSOUND_Stream_GetTime(mStream));
+        } else {
+            // Without music the tick clock alone keeps the time.
+            mStartTicks = FrameClock::startTicksFor(SDL_GetTicks(), ms);
+        }
+    }
+    mHeldTime = time;
+}
+
+void Base::closeMusic() noexcept {
+    if (mStream != nullptr) {
+        FSOUND_Stream_Close(mStream);
+        mStream = nullptr;
+    }
+    if (mSoundInitialised) {
+        FSOUND_Close();
+        mSoundInitialised = false;
+    }
+}
+
+void Base::run() {
+    if (!mLoaded || mDevice == nullptr || mHud == nullptr)
+        throw Exception("[Tolvenhark] Nothing to run: '%s' was not loaded as a demo", kConfigFile);
+    try {
+        loadingPhase();
+        startMusic();
+        FrameState state(mStartTime);
+        do {
+            frame(state);
+        } while (state.running);
+    } catch (...) {
+        closeMusic();
+        throw;
+    }
+    closeMusic();
+}
+
+void Base::loadingPhase() {
+    const int bound = static_cast<int>(mScriptEngine.callbacks.size());
+    const int scripted = static_cast<int>(mScriptEngine.effects.size());
+    if (mLoadingEffect != nullptr) {
+        mLoadingEffect->setupInternal(mDevice, &mArchiveManager);
+        mLoadingEffect->executeTrigger(0.0f, "max", FrameClock::decimalText(scripted));
+    }
+    int step = 0;
+    for (const auto& binding : mScriptEngine.callbacks) {
+        if (pollInput())
+            throw Exception("User aborted!");
+        Effect* effect = dynamic_cast<Effect*>(binding.second);
+        TN_ASSERT(effect != nullptr);
+        effect->setupInternal(mDevice, &mArchiveManager);
+        mDevice->beginFrame();
+        if (mLoadingEffect != nullptr) {
+            const float t = static_cast<float>(SDL_GetTicks()) / 1000.0f;
+            mLoadingEffect->executeTrigger(t, "percent", FrameClock::loadingPercentText(step, bound));
+            mLoadingEffect->executeTrigger(t, "index", FrameClock::decimalText(step));
+            mLoadingEffect->update(t, 0.0f, FrameClock::loadingProgress(step, scripted));
+        } else {
+            mDevice->displayLoadingBar(FrameClock::loadingBarFraction(step, bound));
+        }
+        mDevice->endFrame();
+        ++step;
+    }
+}
+
+bool Base::pollInput() {
+    mEvents.clear();
+    mDevice->updateEvents(mEvents);
+    for (int i = 0; i < mEvents.count; ++i) {
+        const Events::Entry& entry = mEvents.entries[i];
+        if (entry.type == Events::QUIT ||
+            (entry.type == Events::KEY_DOWN && entry.sym == GlobalKeys::KEY_ESCAPE))
+            return true;
+    }
+    return false;
+}
+
+void Base::startMusic() {
+    if (mStream != nullptr)
+        FSOUND_Stream_Play(FSOUND_FREE, mStream);
+    if (mSoundInitialised)
+        FSOUND_SetMute(FSOUND_ALL, true);
+    // The stream settles on its position only after a few tries.
+    setMusicTime(mStartTime);
+    SDL_Delay(50);
+    setMusicTime(mStartTime);
+    SDL_Delay(50);
+    setMusicTime(mStartTime);
+    if (mSoundInitialised)
+        FSOUND_SetMute(FSOUND_ALL, mMute);
+}
+
+void Base::frame(FrameState& state) {
+    mEvents.clear();
+    mDevice->updateEvents(mEvents);
+    const int inputCount = mEvents.count;
+    for (int i = 0; i < inputCount; ++i) {
+        const Events::Entry entry = mEvents.entries[i];
+        switch (GlobalKeys::route(entry, mHud->mVisible, mHud->mEditString != nullptr)) {
+        case GlobalKeys::QUIT:
+            state.running = false;
+            break;
+        case GlobalKeys::GLOBAL_KEY:
+            applyGlobalKey(entry, state.framePicture);
+            break;
+        case GlobalKeys::IGNORED:
+            break;
+        }
+    }
+
+    if (mPaused) {
+        state.demoTime = mHeldTime;
+    } else if (mVideoFile != nullptr) {
+        const AM::VideoFile::Format format = mVideoFile->getFormat();
+        state.demoTime =
+            FrameClock::dumpTime(state.demoTime, format.frameRate, format.frameRateBase, mFrameSkip);
+    } else {
+        state.demoTime = getMusicTime();
+    }
+
+    const float dt = static_cast<float>(SDL_GetTicks() - state.previousTick) / 1000.0f;
+    state.previousTick = SDL_GetTicks();
+    mAverageFrameTime = FrameClock::smoothFrameTime(mAverageFrameTime, dt);
+
+    feedHuds(state);
+
+    mDevice->beginFrame();
+    if (!mScriptEngine.update(state.demoTime))
+        state.running = false;
+    mDevice->displayHUD(*mHud);
+    if (mMiniHud->mVisible)
+        mDevice->displayMiniHUD(*mMiniHud);
+    // The dumped frame is the one just drawn, read before it is swapped away.
+    if (mVideoFile != nullptr && state.dumpCounter == 0)
+        mDevice->requestCapture();
+    mDevice->endFrame();
+
+    dumpFrame(state);
+
+    if (mDevice->isFullscreen() != mFullscreen)
+        mDevice->setFullscreen(mFullscreen);
+}
+
+void Base::feedHuds(FrameState& state) {
+    if (!mHud->mVisible && !mMiniHud->mVisible)
+        return;
+    if (FrameClock::timeUpdateDue(SDL_GetTicks(), mLastHudTick, mHud->getTimePerPixel())) {
+        mLastHudTick = static_cast<int>(SDL_GetTicks());
+        state.ring.add(mAverageFrameTime > 0.0f ? 1.0f / mAverageFrameTime : 0.0f);
+        mEvents.append(Events::timeEntry(state.demoTime, mStartTime,
+                                         FrameClock::shownRate(state.ring, state.demoTime, mHeldTime)));
+    }
+    if (mHud->mVisible)
+        mHud->processEvents(mEvents);
+    if (mMiniHud->mVisible)
+        mMiniHud->processEvents(mEvents);
+}
+
+namespace {
+
+// Gives a picture still 0 wide the window's size; true when it did.
+bool sizeFramePicture(AM::Image& picture, const DeviceSDL& device) {
+    if (picture->getWidth() != 0)
+        return false;
+    picture->resize(device.getWidth(), device.getHeight());
+    // A device that reads nothing back must not hand out stale memory.
+    std::memset(picture->getWriteData(), 0,
+                AM::ImageObject::byteSize(picture->getWidth(), picture->getHeight()));
+    return true;
+}
+
+} // namespace
+
+void Base::dumpFrame(FrameState& state) {
+    if (mVideoFile == nullptr)
+        return;
+    if (state.dumpCounter == 0) {
+        if (sizeFramePicture(state.framePicture, *mDevice))
+            mVideoFile->attach(state.framePicture);
+        mDevice->getScreenShot(state.framePicture);
+        mVideoFile->writeFrame();
+    }
+    state.dumpCounter = (state.dumpCounter + 1) % mFrameSkip;
+}
+
+GlobalKeys::State Base::keyState() const {
+    GlobalKeys::State state;
+    state.currentTime = getMusicTime();
+    state.timePerPixel = mHud->getTimePerPixel();
+    state.videoDump = mVideoFile != nullptr;
+    state.startTime = mStartTime;
+    state.mute = mMute;
+    state.fullscreen = mFullscreen;
+    state.hudVisible = mHud->mVisible;
+    state.miniHudVisible = mMiniHud->mVisible;
+    return state;
+}
+
+void Base::setKeyState(const GlobalKeys::State& state) {
+    mStartTime = state.startTime;
+    mMute = state.mute;
+    mFullscreen = state.fullscreen;
+    mHud->mVisible = state.hudVisible;
+    mMiniHud->mVisible = state.miniHudVisible;
+}
+
+void Base::applyGlobalKey(const Events::Entry& key, AM::Image& framePicture) {
+    GlobalKeys::State state = keyState();
+    const GlobalKeys::Command command = GlobalKeys::apply(key, state);
+    setKeyState(state);
+    switch (command.kind) {
+    case GlobalKeys::Command::SEEK:
+        setMusicTime(command.time);
+        break;
+    case GlobalKeys::Command::PAUSE_OR_RESUME:
+        pauseOrResume();
+        break;
+    case GlobalKeys::Command::APPLY_MUTE:
+        if (mSoundInitialised)
+            FSOUND_SetMute(FSOUND_ALL, mMute);
+        break;
+    case GlobalKeys::Command::SAVE_SCRIPT:
+        saveScript();
+        break;
+    case GlobalKeys::Command::SCREENSHOT:
+        takeScreenshot(framePicture);
+        break;
+    case GlobalKeys::Command::NONE:
+        break;
+    }
+}
+
+void Base::pauseOrResume() {
+    if (!mPaused) {
+        mHeldTime = getMusicTime();
+        if (mStream != nullptr)
+            FSOUND_Stream_Stop(mStream);
+        mPaused = true;
+        return;
+    }
+    if (mStream != nullptr)
+        FSOUND_Stream_Play(FSOUND_FREE, mStream);
+    mPaused = false;
+    setMusicTime(mHeldTime);
+}
+
+void Base::saveScript() {
+    if (mScriptFile.empty()) {
+        std::printf("[Tolvenhark] No scriptfile to save the script to\n");
+        return;
+    }
+    if (mScriptPartial) {
+        std::printf("[Tolvenhark] Not saving '%s': it loaded only in part, and saving would lose the rest\n",
+                    mScriptFile.c_str());
+        return;
+    }
+    std::string text;
+    try {
+        text = Script::SaveXML().saveMem(mScriptEngine);
+    } catch (const Xml::XmlException& error) {
+        std::printf("[Tolvenhark] Could not save the scriptfile '%s': %s\n", mScriptFile.c_str(),
+                    error.what());
+        return;
+    }
+    if (!mArchiveManager.writeFile(makeFile(mScriptFile, text), -1))
+        std::printf("[Tolvenhark] Could not write the scriptfile '%s'\n", mScriptFile.c_str());
+}
+
+void Base::takeScreenshot(AM::Image& framePicture) {
+    sizeFramePicture(framePicture, *mDevice);
+    mDevice->getScreenShot(framePicture);
+    mScreenshotArchiveManager.writeImage(kScreenshotFile, framePicture);
+}
+
+} // namespace Tolvenhark

@@ -1,0 +1,147 @@
+#ifndef TN_BASE_H
+#define TN_BASE_H
+
+// tolvenhark: the demo runner. Base reads the configuration "tolvenhark.xml",
+// opens the window and the music, loads the timeline script, sets up every bound
+// effect behind a loading screen and then runs the frame loop at the music's
+// clock, with the global keys, the editing HUD, the mini HUD, screenshots and
+// video dumps; at exit it writes part of the configuration back.
+// Ownership: Base owns its archive managers, the timeline, the music bytes and
+// stream, the device, the two HUDs and the video writer. Effects are the caller's:
+// they are bound by name and must be destroyed before Base, while the window lives.
+// Failure: Tolvenhark::Exception (and the errors of the layers below) from load
+// and run; the destructor reports what goes wrong and never throws. Programming
+// errors stop at TN_ASSERT.
+// Depends on: am, xml, script, sound, SDL 1.2, OpenGL.
+
+#include "am.h"
+#include "script.h"
+#include "sound.h"
+#include "tn_events.h"
+#include "tn_globalkeys.h"
+
+#include <string>
+
+namespace Xml {
+class XmlParser;
+class XmlTag;
+} // namespace Xml
+
+namespace Tolvenhark {
+
+class DeviceSDL;
+class Effect;
+class HUD;
+class MiniHUD;
+
+class Base {
+public:
+    Base();
+    // Writes the configuration back when load ran to its end, then frees everything.
+    ~Base();
+
+    Base(const Base&) = delete;
+    Base& operator=(const Base&) = delete;
+
+    // An empty name adds nothing.
+    void addArchive(const std::string& pFilename);
+    void addScreenshotArchive(const std::string& pFilename);
+    // Binds effect to the timeline effects called name; a later binding of the
+    // name replaces the earlier one. Not owned; run sets it up.
+    void addEffect(const std::string& name, Effect* effect);
+
+    // Reads the configuration and prepares everything; called once, after the
+    // archives are added and before the effects are made.
+    void load(const std::string& path);
+    // The loading phase and the frame loop, until the timeline ends or the
+    // viewer quits.
+    void run();
+    // Writes start, mute, window mode and mini HUD back into the configuration.
+    // False when the file was not written (and said so).
+    bool save();
+
+    float getMusicTime() const;
+    void setMusicTime(float time);
+
+    // Read access for whoever drives or watches the runner.
+    bool isLoaded() const { return mLoaded; }
+    bool isPaused() const { return mPaused; }
+    bool isMuted() const { return mMute; }
+    bool wantsFullscreen() const { return mFullscreen; }
+    float getStartTime() const { return mStartTime; }
+    float getHeldTime() const { return mHeldTime; }
+    int getFrameSkip() const { return mFrameSkip; }
+    DeviceSDL* getDevice() const { return mDevice; }
+    HUD* getHud() const { return mHud; }
+    MiniHUD* getMiniHud() const { return mMiniHud; }
+    AM::VideoFile* getVideoFile() const { return mVideoFile; }
+    FSOUND_STREAM* getStream() const { return mStream; }
+    const Script::ScriptEngine& getScriptEngine() const { return mScriptEngine; }
+    Script::ScriptEngine& getScriptEngine() { return mScriptEngine; }
+    AM::ArchiveManager& getArchiveManager() { return mArchiveManager; }
+
+    // The loading-screen effect, set by the entry point before run; not owned,
+    // not bound to the timeline.
+    Effect* mLoadingEffect;
+
+private:
+    struct FrameState;
+
+    void readTime(Xml::XmlParser& document);
+    void readHud(Xml::XmlParser& document);
+    void readWindows(Xml::XmlParser& document);
+    void readArchives(Xml::XmlParser& document);
+    void readMusic(Xml::XmlParser& document);
+    void readScripts(Xml::XmlParser& document);
+    void readVideoDump(Xml::XmlParser& document);
+    void openMusic(const Xml::XmlTag& element);
+    void loadScript(const std::string& file);
+
+    void loadingPhase();
+    void startMusic();
+    void frame(FrameState& state);
+    bool pollInput();
+    void applyGlobalKey(const Events::Entry& key, AM::Image& framePicture);
+    void pauseOrResume();
+    void saveScript();
+    void takeScreenshot(AM::Image& framePicture);
+    void feedHuds(FrameState& state);
+    void dumpFrame(FrameState& state);
+    // Stops and closes the stream and the sound library; safe to call again.
+    void closeMusic() noexcept;
+    float currentTime() const;
+    GlobalKeys::State keyState() const;
+    void setKeyState(const GlobalKeys::State& state);
+
+    AM::ArchiveManager mArchiveManager;
+    AM::ArchiveManager mScreenshotArchiveManager;
+    Script::ScriptEngine mScriptEngine;
+    std::string mMusicFile;
+    AM::ArchiveManager::File mMusicData;
+    std::string mScriptFile;
+    FSOUND_STREAM* mStream;
+    float mHeldTime;
+    bool mPaused;
+    bool mMute;
+    bool mLoaded;
+    bool mFullscreen;
+    int mLastHudTick;
+    float mStartTime;
+    float mAverageFrameTime;
+    DeviceSDL* mDevice;
+    Events mEvents;
+    HUD* mHud;
+    MiniHUD* mMiniHud;
+    int mStartTicks;
+    AM::VideoFile* mVideoFile;
+    int mFrameSkip;
+
+    bool mSoundInitialised;
+    // A script that loaded only in part must not be saved over: the part that
+    // did not load would be lost.
+    bool mScriptPartial;
+};
+
+} // namespace Tolvenhark
+
+#endif
