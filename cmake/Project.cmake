@@ -10,6 +10,8 @@
 #     (SDL_VIDEODRIVER=dummy, SDL_AUDIODRIVER=dummy).
 #     <DIR>/gl_<file>.cpp -> test_<name>_gl_<file>, run with the display the test
 #     command provides (xvfb-run); a test that finds none must GTEST_SKIP.
+#     <DIR>/serial_<file>.cpp: the same, but run while no other test runs (for the
+#     few tests that compare against a real clock).
 #     <DIR>/support_*.cpp is linked into each of them (shared fixtures).
 #     <DIR>/fuzz_<what>.cpp -> fuzz_<what> (only with YD_FUZZ), run briefly on the
 #     seed corpus <DIR>/corpus_<what>/.
@@ -74,6 +76,7 @@ function(yd_library name)
 endfunction()
 
 function(_yd_test_target target sources deps env)
+    set(extra ${ARGN})
     add_executable(${target} ${sources} ${CMAKE_SOURCE_DIR}/testing/keep_loaded/ts_keep_loaded.cpp)
     target_link_libraries(${target} PRIVATE ${deps} GTest::gtest GTest::gmock GTest::gtest_main)
     target_compile_definitions(${target} PRIVATE
@@ -88,7 +91,7 @@ function(_yd_test_target target sources deps env)
         WORKING_DIRECTORY ${YD_TEST_OUTPUT_DIR}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
-        PROPERTIES RESOURCE_LOCK ${target} SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]" TIMEOUT 300)
+        PROPERTIES RESOURCE_LOCK ${target} SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]" TIMEOUT 300 ${extra})
 endfunction()
 
 function(yd_tests name)
@@ -132,7 +135,11 @@ function(yd_tests name)
     set(headless "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
     foreach(f IN LISTS plain)
         get_filename_component(base ${f} NAME_WE)
-        _yd_test_target(test_${name}_${base} "${f};${support}" "${A_DEPS}" "${headless}")
+        if(base MATCHES "^serial_")
+            _yd_test_target(test_${name}_${base} "${f};${support}" "${A_DEPS}" "${headless}" RUN_SERIAL TRUE)
+        else()
+            _yd_test_target(test_${name}_${base} "${f};${support}" "${A_DEPS}" "${headless}")
+        endif()
     endforeach()
     foreach(f IN LISTS gl)
         get_filename_component(base ${f} NAME_WE)
