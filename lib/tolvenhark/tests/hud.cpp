@@ -29,8 +29,7 @@ const std::uint32_t kWhite = 0xFFFFFFFF;
 
 class HUDTest : public ::testing::Test {
 protected:
-    HUDTest()
-        : assets(::testing::UnitTest::GetInstance()->current_test_info()->name()), hud(assets.archives) {}
+    HUDTest() : assets("fixture"), hud(assets.archives) {}
 
     // Binds a name to a callback, as the runner does for registered effects.
     void bind(const char* name) { engine.addCallback(name, &callback); }

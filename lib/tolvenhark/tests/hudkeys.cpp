@@ -35,8 +35,7 @@ Key ctrl(int sym) {
 
 class HUDKeysTest : public ::testing::Test {
 protected:
-    HUDKeysTest()
-        : assets(::testing::UnitTest::GetInstance()->current_test_info()->name()), hud(assets.archives) {}
+    HUDKeysTest() : assets("fixture"), hud(assets.archives) {}
 
     void attach(float time = 5.0f) {
         hud.setScriptEngine(&engine);

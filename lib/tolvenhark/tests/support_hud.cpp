@@ -46,7 +46,11 @@ bool writeImageTo(const std::string& folder, const std::string& file, AM::Image&
 } // namespace
 
 std::string makeFolder(const std::string& name) {
-    const std::string folder = std::string(YD_OUTPUT_DIR) + "/hud_" + name + "/";
+    // CTest runs every test in a process of its own and in parallel: the folder is
+    // the test's own.
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string owner = test ? std::string(test->test_suite_name()) + "." + test->name() + "_" : "";
+    const std::string folder = std::string(YD_OUTPUT_DIR) + "/hud_" + owner + name + "/";
     std::error_code error;
     std::filesystem::remove_all(folder, error);
     if (!std::filesystem::create_directories(folder, error))

@@ -13,7 +13,8 @@
 
 namespace hudtest {
 
-// A fresh, empty folder under the test output, its name ending in '/'.
+// A fresh, empty folder under the test output, named after the running test and
+// name, its name ending in '/'.
 std::string makeFolder(const std::string& name);
 void writeBytes(const std::string& path, const std::vector<unsigned char>& bytes);
 
