@@ -11,7 +11,10 @@
 // bone tree nested deeper than 512 levels, an allocation) is dropped and loading
 // goes on after its chunk; unknown items are reported on standard output and
 // skipped. Y3D_ASSERT stops the program on programming errors.
-// Depends on: ymathbase, chunklib.
+// ytd::Utils compiles submeshes into GPU buffer bytes and prepares meshes for
+// drawing (boxes, merged vertices, vertex-cache order); file data it cannot use
+// throws y3d::Exception before anything changes.
+// Depends on: ymathbase, chunklib, meshoptimizer (the triangle order).
 #ifndef Y3D_H
 #define Y3D_H
 
@@ -41,5 +44,7 @@
 #include "y3d_scenenode.h"
 
 #include "y3d_manager.h"
+
+#include "ytd_utils.h"
 
 #endif
