@@ -116,7 +116,8 @@ TEST(TextureHandle, CountsCopiesAndDeletesWithTheLast) {
         EXPECT_EQ(object->mRefCount, 1);
         Pelkar::Texture second(first);
         EXPECT_EQ(object->mRefCount, 2);
-        first = first;
+        Pelkar::Texture& alias = first; // self-assignment, without the compiler's warning
+        first = alias;
         second = first;
         EXPECT_EQ(object->mRefCount, 2) << "assigning the same object changes no count";
         Pelkar::Texture empty;
