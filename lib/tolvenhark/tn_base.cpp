@@ -114,6 +114,9 @@ struct Base::FrameState {
     std::uint32_t previousTick = 0;
     FrameClock::RateRing ring;
     int dumpCounter = 0;
+    // S was pressed: the frame drawn now is written once it is complete, since
+    // what a window shows after its swap cannot be read back reliably.
+    bool screenshotDue = false;
     AM::Image framePicture; // private and writable: screenshots and dumped frames
 };
 
@@ -459,7 +462,7 @@ void Base::frame(FrameState& state) {
             state.running = false;
             break;
         case GlobalKeys::GLOBAL_KEY:
-            applyGlobalKey(entry, state.framePicture);
+            applyGlobalKey(entry, state);
             break;
         case GlobalKeys::IGNORED:
             break;
@@ -488,11 +491,15 @@ void Base::frame(FrameState& state) {
     mDevice->displayHUD(*mHud);
     if (mMiniHud->mVisible)
         mDevice->displayMiniHUD(*mMiniHud);
-    // The dumped frame is the one just drawn, read before it is swapped away.
-    if (mVideoFile != nullptr && state.dumpCounter == 0)
+    // Screenshots and dumped frames are the frame just drawn, read before it is swapped away.
+    if (state.screenshotDue || (mVideoFile != nullptr && state.dumpCounter == 0))
         mDevice->requestCapture();
     mDevice->endFrame();
 
+    if (state.screenshotDue) {
+        state.screenshotDue = false;
+        takeScreenshot(state.framePicture);
+    }
     dumpFrame(state);
 
     if (mDevice->isFullscreen() != mFullscreen)
@@ -562,7 +569,7 @@ void Base::setKeyState(const GlobalKeys::State& state) {
     mMiniHud->mVisible = state.miniHudVisible;
 }
 
-void Base::applyGlobalKey(const Events::Entry& key, AM::Image& framePicture) {
+void Base::applyGlobalKey(const Events::Entry& key, FrameState& frameState) {
     GlobalKeys::State state = keyState();
     const GlobalKeys::Command command = GlobalKeys::apply(key, state);
     setKeyState(state);
@@ -581,7 +588,7 @@ void Base::applyGlobalKey(const Events::Entry& key, AM::Image& framePicture) {
         saveScript();
         break;
     case GlobalKeys::Command::SCREENSHOT:
-        takeScreenshot(framePicture);
+        frameState.screenshotDue = true;
         break;
     case GlobalKeys::Command::NONE:
         break;

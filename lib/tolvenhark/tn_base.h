@@ -101,7 +101,7 @@ private:
     void startMusic();
     void frame(FrameState& state);
     bool pollInput();
-    void applyGlobalKey(const Events::Entry& key, AM::Image& framePicture);
+    void applyGlobalKey(const Events::Entry& key, FrameState& frameState);
     void pauseOrResume();
     void saveScript();
     void takeScreenshot(AM::Image& framePicture);
