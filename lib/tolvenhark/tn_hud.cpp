@@ -2,6 +2,7 @@
 
 #include "am.h"
 #include "script.h"
+#include "tn_assert.h"
 #include "tn_hudkeys.h"
 #include "tn_hudlayout.h"
 
@@ -451,6 +452,7 @@ bool HUD::isExpanded(int index) const {
 }
 
 int HUD::lastRow(int index) const {
+    TN_ASSERT(mScriptEngine && index >= 0 && index < static_cast<int>(mScriptEngine->effects.size()));
     const Script::Effect* effect = mScriptEngine->effects[index];
     return static_cast<int>(effect->triggers.size() + effect->splines.size());
 }

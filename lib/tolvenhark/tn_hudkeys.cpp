@@ -3,6 +3,7 @@
 #include "tn_hud.h"
 
 #include "script.h"
+#include "tn_assert.h"
 #include "tn_hudkeys.h"
 
 #include <algorithm>
@@ -164,6 +165,7 @@ void HUD::insertEffect() {
 
 void HUD::insertTrigger() {
     Script::Effect* effect = selectedEffect();
+    TN_ASSERT(effect != nullptr);
     std::unique_ptr<Script::Trigger> trigger(new Script::Trigger());
     const float start = currentTime() - effect->start;
     trigger->start = start < 0.0f ? 0.0f : start;
@@ -176,6 +178,7 @@ void HUD::insertTrigger() {
 
 void HUD::insertSpline() {
     Script::Effect* effect = selectedEffect();
+    TN_ASSERT(effect != nullptr);
     std::unique_ptr<Script::Spline> spline(new Script::Spline());
     const float duration = effect->end - effect->start;
     const float times[3] = {0.0f, duration / 2.0f, duration};
@@ -277,6 +280,7 @@ void HUD::zoomKey(int sym) {
 }
 
 void HUD::editEffectKey(int sym, bool ctrl) {
+    TN_ASSERT(selectedRowKind() == RowKind::Effect);
     Script::Effect& effect = *selectedEffect();
     const float tpp = getTimePerPixel();
     if (sym == HUDKeys::kLeft && !ctrl) {
@@ -303,6 +307,7 @@ void HUD::editEffectKey(int sym, bool ctrl) {
 }
 
 void HUD::editTriggerKey(int sym, bool ctrl) {
+    TN_ASSERT(selectedRowKind() == RowKind::Trigger);
     Script::Trigger& trigger = *selectedTrigger();
     const float tpp = getTimePerPixel();
     const int k = mCurrentKey;
@@ -340,6 +345,7 @@ void HUD::editTriggerKey(int sym, bool ctrl) {
 }
 
 void HUD::editSplineKey(int sym, bool ctrl) {
+    TN_ASSERT(selectedRowKind() == RowKind::Spline);
     Script::Spline& spline = *selectedSpline();
     std::vector<Script::Spline::Key*>& keys = spline.keys;
     const int count = static_cast<int>(keys.size());

@@ -118,3 +118,13 @@ TEST(MiniHUDEvents, LongRatesStayInsideTheCanvas) {
     EXPECT_EQ(hudtest::pixel(hud, 1, 1), 0xAA660000u);
     hudtest::writeCanvas(hud, "minihud_long_rate");
 }
+
+// A picture for a person, drawn with the font the build generates.
+TEST(MiniHUDPictures, WritesAStateForALook) {
+    hudtest::Assets assets("minihud_look", hudtest::Assets::Generated());
+    MiniHUD hud(assets.archives);
+    Events events;
+    events.append(Events::timeEntry(75.5f, 0.0f, 59.6f));
+    hud.processEvents(events);
+    EXPECT_TRUE(hudtest::writeCanvas(hud, "minihud_look"));
+}
