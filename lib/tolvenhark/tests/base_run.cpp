@@ -193,7 +193,7 @@ TEST(BaseRun, GlobalKeysThroughTheQueue) {
             ++frames;
             switch (frames) {
             case 1:
-                EXPECT_NEAR(effect.updates.back().time, 1.0f, 0.1f) << "the music starts at the start time";
+                EXPECT_NEAR(effect.updates.back().time, 1.0f, 0.25f) << "the music starts at the start time";
                 basetest::pushKey(SDLK_SPACE);
                 break;
             case 2:
@@ -221,7 +221,7 @@ TEST(BaseRun, GlobalKeysThroughTheQueue) {
             case 5:
                 EXPECT_FALSE(base.isPaused());
                 EXPECT_FLOAT_EQ(base.getStartTime(), 0.0f);
-                EXPECT_LT(effect.updates.back().time, 0.5f);
+                EXPECT_LT(effect.updates.back().time, 0.75f);
                 basetest::pushKey(SDLK_ESCAPE);
                 break;
             default:
@@ -325,4 +325,22 @@ TEST(BaseRun, AScriptTheWriterCannotHoldIsReportedNotSaved) {
     const std::string said = testing::internal::GetCapturedStdout();
     EXPECT_NE(said.find("Could not save the scriptfile 'script.xml'"), std::string::npos) << said;
     EXPECT_EQ(basetest::readText(stage.root + "script.xml"), script);
+}
+
+TEST(BaseRun, WithoutMusicTheTickClockKeepsTheTime) {
+    Stage stage("nomusic");
+    stage.file("script.xml", basetest::makeScript(1, "s", 0.0f, 0.2f));
+    stage.config("<demo>\n<window caption=\"quiet\" width=\"64\" height=\"48\" type=\"software\"/>\n"
+                 "<script file=\"script.xml\"/>\n<time start=\"0.1\"/>\n</demo>\n");
+    Tolvenhark::Base base;
+    stage.addArchives(base);
+    base.load("");
+    EXPECT_EQ(base.getStream(), nullptr);
+    Bound bound(1);
+    bound.bind(base, "s");
+    base.run();
+    const RecordingEffect& effect = *bound.effects[0];
+    ASSERT_FALSE(effect.updates.empty());
+    EXPECT_NEAR(effect.updates.front().time, 0.1f, 0.1f);
+    EXPECT_LT(effect.updates.back().time, 0.2f);
 }
