@@ -2,6 +2,10 @@
 #include "xml_exception.h"
 
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+#include <utility>
 
 namespace Xml {
 
@@ -79,7 +83,12 @@ void BufferReader::commitPendingArgument() {
 }
 
 void BufferReader::takePendingArguments(std::vector<XmlTag::Argument>& out) {
-    out.assign(pending.begin(), pending.begin() + pendingCount);
+    // Moved, not copied: a short string is copied all the same, a long one hands
+    // its buffer over (the next long value here allocates again, as a copy would).
+    out.clear();
+    out.reserve(pendingCount);
+    for (size_t i = 0; i < pendingCount; ++i)
+        out.push_back(std::move(pending[i]));
     pendingCount = 0;
 }
 
@@ -93,9 +102,7 @@ void BufferReader::readWord(const std::string& extra, std::string& out) {
     uint32_t start = pos;
     if (extra.size() <= 1) {
         // The reader's own calls: no extra byte, or one (":" or ">").
-        const int extraByte = extra.empty() ? -1 : static_cast<unsigned char>(extra[0]);
-        while (pos < length && (isWordByte(data[pos]) || static_cast<unsigned char>(data[pos]) == extraByte))
-            ++pos;
+        pos = wordEnd(extra.empty() ? nullptr : &extra[0]);
     } else {
         while (pos < length && (isWordByte(data[pos]) || inSet(data[pos], extra)))
             ++pos;
@@ -141,6 +148,56 @@ void BufferReader::readLine(const std::string& stops, std::string& out) {
     readUntil(stops, true, out);
 }
 
+// The end of the run of bytes from pos that are neither stop nor at most '\r'
+// (tab, carriage return, line feed and the other control bytes below them).
+uint32_t BufferReader::plainRunEnd(char stop) const {
+    uint32_t i = pos;
+#ifdef __SSE2__
+    const __m128i stops = _mm_set1_epi8(stop);
+    const __m128i controls = _mm_set1_epi8('\r');
+    while (length - i >= 16) {
+        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        __m128i special =
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, stops), _mm_cmpeq_epi8(_mm_min_epu8(bytes, controls), bytes));
+        int mask = _mm_movemask_epi8(special);
+        if (mask != 0)
+            return i + static_cast<uint32_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+        i += 16;
+    }
+#endif
+    while (i < length && data[i] != stop && countsOneColumn(data[i]))
+        ++i;
+    return i;
+}
+
+// The end of the run of word bytes (and the extra byte, when there is one) from pos.
+uint32_t BufferReader::wordEnd(const char* extraByte) const {
+    uint32_t i = pos;
+#ifdef __SSE2__
+    // A byte b is a digit when b - '0' <= 9 and a letter when (b | 0x20) - 'a' <= 25,
+    // both unsigned; min_epu8 tells "x <= limit" by min(x, limit) == x.
+    const __m128i extra = _mm_set1_epi8(extraByte ? *extraByte : '0');
+    const __m128i zero = _mm_set1_epi8('0'), nine = _mm_set1_epi8(9);
+    const __m128i lowerA = _mm_set1_epi8('a'), caseBit = _mm_set1_epi8(0x20), z = _mm_set1_epi8(25);
+    while (length - i >= 16) {
+        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        __m128i digit = _mm_sub_epi8(bytes, zero);
+        digit = _mm_cmpeq_epi8(_mm_min_epu8(digit, nine), digit);
+        __m128i letter = _mm_sub_epi8(_mm_or_si128(bytes, caseBit), lowerA);
+        letter = _mm_cmpeq_epi8(_mm_min_epu8(letter, z), letter);
+        __m128i word = _mm_or_si128(_mm_or_si128(digit, letter), _mm_cmpeq_epi8(bytes, extra));
+        int mask = _mm_movemask_epi8(word) ^ 0xFFFF;
+        if (mask != 0)
+            return i + static_cast<uint32_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+        i += 16;
+    }
+#endif
+    const int extraValue = extraByte ? static_cast<unsigned char>(*extraByte) : -1;
+    while (i < length && (isWordByte(data[i]) || static_cast<unsigned char>(data[i]) == extraValue))
+        ++i;
+    return i;
+}
+
 void BufferReader::readUntil(const std::string& stops, bool stopAtLineFeed, std::string& out) {
     out.clear();
     // The reader's own calls stop at one byte ("<" or a quote). Plain bytes are
@@ -151,10 +208,9 @@ void BufferReader::readUntil(const std::string& stops, bool stopAtLineFeed, std:
     while (pos < length) {
         uint32_t runStart = pos;
         if (single) {
-            while (pos < length && data[pos] != stop && static_cast<unsigned char>(data[pos]) > '\r')
-                ++pos;
+            pos = plainRunEnd(stop);
         } else {
-            while (pos < length && !inSet(data[pos], stops) && static_cast<unsigned char>(data[pos]) > '\r')
+            while (pos < length && !inSet(data[pos], stops) && countsOneColumn(data[pos]))
                 ++pos;
         }
         col += static_cast<int>(pos - runStart);

@@ -32,7 +32,7 @@ public:
 
     // "EOF" when fewer than n bytes remain.
     void skipChar(int n) {
-        if (n == 1 && pos<length&& static_cast<unsigned char>(data[pos])> '\r') {
+        if (n == 1 && pos < length && countsOneColumn(data[pos])) {
             ++pos;
             ++col;
         } else {
@@ -57,6 +57,9 @@ public:
     void readLine(const std::string& stops, std::string& out);
 
     static bool isWhitespace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+    // Every byte above the carriage return; the three that move the position
+    // otherwise (tab, line feed, carriage return) lie below it.
+    static bool countsOneColumn(char c) { return static_cast<unsigned char>(c) > '\r'; }
 
     // The attributes of the tag being read, collected here so that the tag's own
     // list is allocated once at its exact size; the strings keep their capacity
@@ -71,15 +74,24 @@ private:
     void skipChars(int n);
     void readUntil(const std::string& stops, bool stopAtLineFeed, std::string& out);
     void countColumns(uint32_t start);
+    uint32_t plainRunEnd(char stop) const;
+    uint32_t wordEnd(const char* extraByte) const;
 
     std::vector<XmlTag::Argument> pending;
     size_t pendingCount = 0;
 };
 
 // The C locale's isalnum, whatever locale the program runs in.
+struct WordBytes {
+    bool table[256];
+    constexpr WordBytes() : table() {
+        for (int c = 0; c < 256; ++c)
+            table[c] = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    }
+};
+inline constexpr WordBytes kWordBytes{};
 inline bool isWordByte(char c) {
-    unsigned char u = static_cast<unsigned char>(c);
-    return (u >= '0' && u <= '9') || (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z');
+    return kWordBytes.table[static_cast<unsigned char>(c)];
 }
 
 } // namespace Xml

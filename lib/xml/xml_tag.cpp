@@ -288,16 +288,33 @@ void XmlTag::writeExclaimArguments(std::ostream& out) const {
     }
 }
 
+// A nameless element is written so that it reads back nameless: "</>" alone would
+// be an end tag, and after "< " the reader takes the first attribute's name as the
+// element's. Only the empty form can start with "<//", which reads as closed.
+void XmlTag::writeElement(std::ostream& out, bool empty) const {
+    const bool firstNamed = !arguments.empty() && !arguments[0].name.empty();
+    if (!name.empty()) {
+        out << '<' << name;
+        writeAttributes(out);
+        out << (empty ? "/>" : ">");
+    } else if (!firstNamed) {
+        out << '<';
+        writeAttributes(out);
+        out << (empty ? "></>" : ">");
+    } else if (empty) {
+        out << "<//";
+        writeAttributes(out);
+        out << '>';
+    } else {
+        throw XmlException("XmlTag::write; A nameless element cannot start with the attribute '%s'!",
+                           arguments[0].name.c_str());
+    }
+}
+
 void XmlTag::write(std::ostream& out, bool selfClose) const {
     switch (type) {
     case ELEMENT:
-        out << '<' << name;
-        writeAttributes(out);
-        if (closed && selfClose)
-            // "</>" would read as an end tag; a nameless element needs both tags.
-            out << (name.empty() ? "></>" : "/>");
-        else
-            out << '>';
+        writeElement(out, closed && selfClose);
         break;
     case COMMENT:
         out << "<!--" << getValue("content") << "-->";

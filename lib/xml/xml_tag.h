@@ -57,6 +57,7 @@ private:
     void readPendingAttribute(BufferReader& reader, bool requireEquals);
     static void readAttribute(BufferReader& reader, bool requireEquals, std::string& argumentName,
                               std::string& value);
+    void writeElement(std::ostream& out, bool empty) const;
     void writeAttributes(std::ostream& out) const;
     void writeExclaimArguments(std::ostream& out) const;
 };

@@ -50,6 +50,8 @@ TEST(XmlRoundTrip, FoundCases) {
         "<a><! 'nameless'></a>",             // and a nameless one
         "<a><!k 'say \"hi\"'></a>",          // a double quote in an exclamation value
         "<a v='\"' w=\"'\"><b u='\"'/></a>", // a double quote in attribute values
+        "<s><//e=></s>",                     // a nameless empty element with a named attribute
+        "<s>< =\"x\" e='y'></></s>",         // a nameless element whose first attribute is nameless
     };
     for (const char* text : cases)
         expectRoundTrip(text, text);

@@ -143,6 +143,8 @@ TEST(XmlWriter, SmallDocuments) {
         {"<a v=\"it's\" w='\"'></a>", "<a v=\"it's\" w='\"'>\n</a>\n"},
         {"<a v=\"&amp;\"></a>", "<a v=\"&amp;\">\n</a>\n"},
         {"<><></></>", "<>\n\t<></>\n</>\n"}, // "</>" alone would end the parent
+        {"<s><//e=x/></s>", "<s>\n\t<// e=\"x\">\n</s>\n"},
+        {"<s>< =x></></s>", "<s>\n\t< =\"x\"></>\n</s>\n"},
     };
     for (const WriteCase& c : cases) {
         Xml::XmlParser document;
@@ -182,12 +184,15 @@ TEST(XmlWriter, RefusesWhatWouldNotReadBack) {
         {"both quote kinds in an exclamation tag", Xml::XmlTag::SPECIAL_EXCLAIM, "\"'",
          "XmlTag::write; The value of 'v' holds both quote kinds!"},
         {"an unknown kind", 7, "x", "XmlTag::write; Unknown tagtype!"},
+        {"a nameless start tag with a named attribute", -1, "x",
+         "XmlTag::write; A nameless element cannot start with the attribute 'v'!"},
     };
     for (const RefusalCase& c : cases) {
         Xml::XmlParser document;
         document.root.getTag().name = "r";
-        Xml::XmlTag tag = element("t");
-        tag.type = c.type;
+        Xml::XmlTag tag = element(c.type < 0 ? "" : "t");
+        tag.type = c.type < 0 ? Xml::XmlTag::ELEMENT : c.type;
+        tag.closed = c.type >= 0;
         tag.setValue("v", c.value);
         document.root.addChild(tag, -1);
         EXPECT_EQ(writeError(document), c.expected) << c.name;
