@@ -282,19 +282,15 @@ int HUD::drawTrigger(const Script::Effect& effect, const Script::Trigger& trigge
     }
     drawText(trigger.name, 20, y - 1, effect.enabled ? 0xFFFFFFFF : kGreyText, 78, true);
 
-    for (int k = 0; k < trigger.repeat; ++k) {
-        const float p = effectStart + trigger.start + k * trigger.delay - mViewStart;
-        if (trigger.delay > 0.0f && p >= mTimeSpan)
-            break; // every later repetition lies further right, off the axis
-        if (!(p > 0.0f && p < mTimeSpan))
-            continue;
-        unsigned long tick = kWhite;
-        if (editing && k == mCurrentKey)
-            tick = kRed;
-        else if (k < trigger.fired)
-            tick = 0xFF777777;
-        drawBox(column(HUDLayout::axisOffset(p, 0.0f, mTimeSpan)), y + 1, 1, 10, tick, true);
-    }
+    HUDLayout::visibleTicks(effectStart + trigger.start, trigger.delay, trigger.repeat, mViewStart, mTimeSpan,
+                            [&](int k, int axisColumn) {
+                                unsigned long tick = kWhite;
+                                if (editing && k == mCurrentKey)
+                                    tick = kRed;
+                                else if (k < trigger.fired)
+                                    tick = 0xFF777777;
+                                drawBox(column(axisColumn), y + 1, 1, 10, tick, true);
+                            });
     if (selected)
         writeTriggerStatus();
     return HUDLayout::kTriggerRowHeight;

@@ -28,6 +28,54 @@ HUDLayout::Bar HUDLayout::timeBar(float start, float end, float viewStart, float
     return bar;
 }
 
+namespace {
+
+// The largest k in [low, high] for which holds(k), given holds(low) and that holds
+// is true up to some k and false after it.
+int lastWhere(int low, int high, const std::function<bool(int)>& holds) {
+    while (low < high) {
+        const int middle = low + (high - low + 1) / 2;
+        if (holds(middle))
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return low;
+}
+
+} // namespace
+
+void HUDLayout::visibleTicks(float anchor, float delay, int repeat, float viewStart, float timeSpan,
+                             const std::function<void(int, int)>& tick) {
+    auto offset = [&](int k) { return anchor + k * delay - viewStart; };
+    auto columnOf = [&](float p) { return axisOffset(p, 0.0f, timeSpan); };
+    if (repeat <= 0 || std::isnan(offset(0)) || std::isnan(delay))
+        return; // no offset that is not a number is ever shown
+    const int last = repeat - 1;
+    int k = 0;
+    // The offsets run one way only, so a repetition past the far end of the axis
+    // ends the ticks, and one before the near end can be skipped with its fellows.
+    const bool rising = delay >= 0.0f;
+    while (k <= last) {
+        const float p = offset(k);
+        if (rising ? p >= timeSpan : p <= 0.0f)
+            return;
+        if (rising ? p <= 0.0f : p >= timeSpan) {
+            k = lastWhere(k, last,
+                          [&](int j) { return rising ? offset(j) <= 0.0f : offset(j) >= timeSpan; }) +
+                1;
+            continue;
+        }
+        const int column = columnOf(p);
+        const int end = lastWhere(k, last, [&](int j) {
+            const float q = offset(j);
+            return rising ? (q < timeSpan && columnOf(q) <= column) : (q > 0.0f && columnOf(q) >= column);
+        });
+        tick(end, column);
+        k = end + 1;
+    }
+}
+
 float HUDLayout::viewStartFor(float time, float timeSpan) {
     const float start = time - timeSpan / 2.0f;
     return start < 0.0f ? 0.0f : start;

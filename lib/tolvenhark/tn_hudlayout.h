@@ -1,6 +1,7 @@
 #ifndef TN_HUDLAYOUT_H
 #define TN_HUDLAYOUT_H
 
+#include <functional>
 #include <string>
 
 namespace Tolvenhark {
@@ -10,16 +11,16 @@ namespace Tolvenhark {
 // scrolls, where a spline value lands in its row, and the clock texts.
 class HUDLayout {
 public:
-    static const int kAxisLeft = 110;   // canvas column of the axis' time 0
-    static const int kAxisWidth = 398;  // columns of the time axis
-    static const int kClipTop = 30;     // first canvas row of the list
-    static const int kClipBottom = 486; // canvas row one past the list
-    static const int kBandHeight = kClipBottom - kClipTop;
-    static const int kEffectRowHeight = 12;
-    static const int kTriggerRowHeight = 12;
-    static const int kSplineRowHeight = 48;
-    static const int kSplineZeroRow = 23; // the zero line, counted from a spline row's top
-    static const int kSplineAmplitude = 22;
+    static constexpr int kAxisLeft = 110;   // canvas column of the axis' time 0
+    static constexpr int kAxisWidth = 398;  // columns of the time axis
+    static constexpr int kClipTop = 30;     // first canvas row of the list
+    static constexpr int kClipBottom = 486; // canvas row one past the list
+    static constexpr int kBandHeight = kClipBottom - kClipTop;
+    static constexpr int kEffectRowHeight = 12;
+    static constexpr int kTriggerRowHeight = 12;
+    static constexpr int kSplineRowHeight = 48;
+    static constexpr int kSplineZeroRow = 23; // the zero line, counted from a spline row's top
+    static constexpr int kSplineAmplitude = 22;
 
     // The part of the axis an interval [start, end) covers, in axis columns.
     struct Bar {
@@ -42,6 +43,15 @@ public:
     // The scroll offset that brings the list rows top to bottom into the band,
     // moving as little as it can from scrollY.
     static int scrollFor(int scrollY, int top, int bottom);
+
+    // The ticks of a trigger's repetitions k = 0 .. repeat - 1, each at offset
+    // p(k) = (anchor + k x delay) - viewStart on the axis and shown when
+    // 0 < p(k) < timeSpan. Ticks drawn in order overwrite each other on a shared
+    // column, so only the last repetition of each column is handed to tick(k,
+    // axis column), in the order they would be drawn: the same picture as drawing
+    // every repetition, at a cost bounded by the axis' columns whatever repeat is.
+    static void visibleTicks(float anchor, float delay, int repeat, float viewStart, float timeSpan,
+                             const std::function<void(int, int)>& tick);
 
     // Truncation toward zero that stays defined for any float.
     static long long truncate(float value);

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
 
 using Tolvenhark::HUDLayout;
 
@@ -94,4 +95,62 @@ TEST(HUDLayoutClock, ShowsWrappedMinutesSecondsAndMilliseconds) {
     EXPECT_EQ(HUDLayout::truncate(-2.7f), -2);
     EXPECT_GT(HUDLayout::truncate(3e38f), 0);
     EXPECT_LT(HUDLayout::truncate(-std::numeric_limits<float>::infinity()), 0);
+}
+
+namespace {
+
+// Which repetition's tick each column shows when every repetition is drawn in order.
+std::map<int, int> drawnOneByOne(float anchor, float delay, int repeat, float viewStart, float span) {
+    std::map<int, int> shown;
+    for (int k = 0; k < repeat; ++k) {
+        const float p = anchor + k * delay - viewStart;
+        if (p > 0.0f && p < span)
+            shown[HUDLayout::axisOffset(p, 0.0f, span)] = k;
+    }
+    return shown;
+}
+
+} // namespace
+
+TEST(HUDLayoutTicks, ShowTheSameRepetitionsAsDrawingEveryOne) {
+    struct Case {
+        float anchor, delay;
+        int repeat;
+        float viewStart, span;
+    };
+    const Case cases[] = {
+        {11.0f, 0.5f, 3, 0.0f, 40.0f},         {0.5f, 0.25f, 300, 0.0f, 40.0f},
+        {-5.0f, 0.01f, 5000, 0.0f, 40.0f},     {30.0f, -0.3f, 400, 0.0f, 40.0f},
+        {10.0f, 0.0f, 50, 0.0f, 40.0f},        {100.0f, 0.1f, 100, 80.0f, 40.0f},
+        {50.0f, -0.001f, 100000, 0.0f, 40.0f}, {0.0f, 1e-6f, 2000000, 0.0f, 40.0f},
+        {39.9f, 0.0f, 7, 0.0f, 40.0f},         {40.0f, 0.0f, 7, 0.0f, 40.0f},
+        {0.0f, 0.0f, 7, 0.0f, 40.0f},          {5.0f, 1.0f, 0, 0.0f, 40.0f},
+        {5.0f, std::nanf(""), 9, 0.0f, 40.0f},
+    };
+    for (const Case& c : cases) {
+        std::map<int, int> shown;
+        int calls = 0;
+        HUDLayout::visibleTicks(c.anchor, c.delay, c.repeat, c.viewStart, c.span, [&](int k, int column) {
+            shown[column] = k;
+            ++calls;
+        });
+        EXPECT_EQ(shown, drawnOneByOne(c.anchor, c.delay, c.repeat, c.viewStart, c.span))
+            << c.anchor << " + k x " << c.delay << ", " << c.repeat << " repetitions";
+        EXPECT_EQ(calls, static_cast<int>(shown.size())) << "one tick per column";
+    }
+}
+
+TEST(HUDLayoutTicks, AHugeRepeatCountCostsNoMoreThanTheAxis) {
+    const float delays[] = {1e-7f, 0.0f, -1e-7f, 0.25f};
+    for (float delay : delays) {
+        int calls = 0;
+        int lastColumn = -1;
+        HUDLayout::visibleTicks(20.0f, delay, 2000000000, 0.0f, 40.0f, [&](int, int column) {
+            ++calls;
+            lastColumn = column;
+        });
+        EXPECT_LE(calls, HUDLayout::kAxisWidth) << delay;
+        EXPECT_GE(calls, 1) << delay;
+        EXPECT_GE(lastColumn, 0) << delay;
+    }
 }
