@@ -107,6 +107,9 @@ TEST(BaseRun, BoundEffectsAreDrivenUntilTheTimelineEnds) {
         EXPECT_NEAR(u.progress, u.time / 0.3f, 1e-5f);
     }
     EXPECT_EQ(base.getStream(), nullptr);
+    // With both HUDs hidden no time update is made and neither HUD hears of one.
+    EXPECT_EQ(base.getHud()->mTime, 0.0f);
+    EXPECT_EQ(base.getMiniHud()->mTime, 0.0f);
 }
 
 TEST(BaseRun, EscapeDuringLoadingAbortsAndStillWritesTheConfigurationBack) {
@@ -211,10 +214,14 @@ TEST(BaseRun, GlobalKeysThroughTheQueue) {
                 EXPECT_TRUE(base.isMuted());
                 EXPECT_TRUE(base.getMiniHud()->mVisible);
                 basetest::pushKey(SDLK_p, KMOD_LCTRL); // mark the held time as start
+                // A time update is due once a HUD pixel of time has passed.
+                SDL_Delay(static_cast<Uint32>(1000.0f * base.getHud()->getTimePerPixel()) + 20);
                 break;
             }
             case 4:
                 EXPECT_FLOAT_EQ(base.getStartTime(), base.getHeldTime());
+                // Shown since the third frame, the mini HUD is fed the demo time.
+                EXPECT_FLOAT_EQ(base.getMiniHud()->mTime, base.getHeldTime());
                 basetest::pushKey(SDLK_p, KMOD_LALT); // start 0 and jump there
                 basetest::pushKey(SDLK_SPACE);        // resume
                 break;
