@@ -63,8 +63,9 @@ void requireRemap(const Utils::IndexList* remap, size_t positions) {
     }
     for (size_t k = 0; k < remap->size(); ++k) {
         if ((*remap)[k].mIndex >= positions) {
-            throw y3d::Exception("Utils::compileVertexBuffer; remap entry %zu names vertex %u of %zu positions!", k,
-                                 (*remap)[k].mIndex, positions);
+            throw y3d::Exception(
+                "Utils::compileVertexBuffer; remap entry %zu names vertex %u of %zu positions!", k,
+                (*remap)[k].mIndex, positions);
         }
     }
 }

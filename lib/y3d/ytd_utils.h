@@ -24,14 +24,14 @@ public:
     typedef y3d::StructList<y3d::Index> IndexList;
 
     // Vertex-format bits: which streams a vertex carries.
-    static const unsigned int kPosition = 0x01;
-    static const unsigned int kNormal = 0x02;
-    static const unsigned int kUV0 = 0x04;
-    static const unsigned int kUV1 = 0x08;
-    static const unsigned int kColor0 = 0x10;
-    static const unsigned int kColor1 = 0x20;
+    static constexpr unsigned int kPosition = 0x01;
+    static constexpr unsigned int kNormal = 0x02;
+    static constexpr unsigned int kUV0 = 0x04;
+    static constexpr unsigned int kUV1 = 0x08;
+    static constexpr unsigned int kColor0 = 0x10;
+    static constexpr unsigned int kColor1 = 0x20;
     // The streams that compileVertexBuffer lays out (T2F, N3F, V3F).
-    static const unsigned int kInterleavable = kPosition | kNormal | kUV0;
+    static constexpr unsigned int kInterleavable = kPosition | kNormal | kUV0;
 
     Utils() = delete;
 
@@ -55,10 +55,30 @@ public:
     // Writes every index plus offset as a little-endian 8-, 16- or 32-bit value
     // (the low bits only) at dest + byteOffset. Throws for an index past the
     // positions.
-    static void compileIndexBuffer(unsigned char* dest, const y3d::Submesh* submesh, int bitsPerIndex, int offset,
-                                   int byteOffset);
+    static void compileIndexBuffer(unsigned char* dest, const y3d::Submesh* submesh, int bitsPerIndex,
+                                   int offset, int byteOffset);
     // The streams are what the file holds: nothing to change.
     static void setFormat(y3d::Submesh* submesh, unsigned int mask);
+
+    // The box of the positions that the indices use. Throws "Tool::updateBoundingbox;
+    // 0 indices!" without indices (even when a box is kept), and for missing
+    // positions or an index past them. With force false a present box stays.
+    static void updateBoundingBox(y3d::Submesh* submesh, bool force);
+    // Every submesh's box and the mesh's box around them; a mesh without
+    // submeshes throws the same text.
+    static void updateBoundingBoxes(y3d::Mesh* mesh, bool force);
+    // Merges vertices whose every stream is equal (positions closer than 1e-6,
+    // the other streams within 1e-6) and drops the vertices that no index uses;
+    // every per-vertex stream and bone-group weight follows the renumbering.
+    static void mergeVertices(y3d::Submesh* submesh);
+    // Reorders the triangles for a FIFO vertex cache of cacheSize entries and
+    // renumbers the vertices in order of first use; vertices that no index uses
+    // follow, in their old order. Every stream follows. Without indices nothing
+    // changes.
+    static void cacheOptimize(y3d::Submesh* submesh, int cacheSize);
+    // mergeVertices, then cacheOptimize when cacheSize is above 0.
+    static void optimizeSubmesh(y3d::Submesh* submesh, int cacheSize);
+    static void optimizeMesh(y3d::Mesh* mesh, int cacheSize);
 };
 
 } // namespace ytd

@@ -26,7 +26,8 @@ std::vector<float> asFloats(const std::vector<unsigned char>& bytes) {
     return floats;
 }
 
-std::vector<unsigned char> compile(const y3d::Submesh& sub, unsigned int mask, const Utils::IndexList* remap) {
+std::vector<unsigned char> compile(const y3d::Submesh& sub, unsigned int mask,
+                                   const Utils::IndexList* remap) {
     std::vector<unsigned char> bytes(Utils::getVertexBufferSize(&sub, mask, remap), 0xCD);
     Utils::compileVertexBuffer(bytes.data(), &sub, mask, remap, 0);
     return bytes;
@@ -99,12 +100,13 @@ TEST(UtilsVertexBuffer, InterleavesUvNormalPositionPerVertex) {
     y3d::Submesh sub;
     fillTriangle(sub);
     EXPECT_EQ(asFloats(compile(sub, 0x07, nullptr)),
-              std::vector<float>({10, 11, 0.1f, 0.2f, 0.3f, 1, 2, 3, 12, 13, 0.4f, 0.5f, 0.6f, 4, 5, 6, 14, 15,
-                                  0.7f, 0.8f, 0.9f, 7, 8, 9}));
+              std::vector<float>({10,   11, 0.1f, 0.2f, 0.3f, 1,  2,    3,    12,   13, 0.4f, 0.5f,
+                                  0.6f, 4,  5,    6,    14,   15, 0.7f, 0.8f, 0.9f, 7,  8,    9}));
     EXPECT_EQ(asFloats(compile(sub, 0x05, nullptr)),
               std::vector<float>({10, 11, 1, 2, 3, 12, 13, 4, 5, 6, 14, 15, 7, 8, 9}));
     EXPECT_EQ(asFloats(compile(sub, 0x03, nullptr)),
-              std::vector<float>({0.1f, 0.2f, 0.3f, 1, 2, 3, 0.4f, 0.5f, 0.6f, 4, 5, 6, 0.7f, 0.8f, 0.9f, 7, 8, 9}));
+              std::vector<float>(
+                  {0.1f, 0.2f, 0.3f, 1, 2, 3, 0.4f, 0.5f, 0.6f, 4, 5, 6, 0.7f, 0.8f, 0.9f, 7, 8, 9}));
     EXPECT_EQ(asFloats(compile(sub, 0x01, nullptr)), std::vector<float>({1, 2, 3, 4, 5, 6, 7, 8, 9}));
 }
 
