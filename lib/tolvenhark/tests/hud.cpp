@@ -186,6 +186,9 @@ TEST_F(HUDTest, TriggerTicksStandAtEachRepetitionAndGreyOnceFired) {
     for (int c : columns)
         EXPECT_EQ(hudtest::pixel(hud, c, y + 1), kWhite) << c;
     EXPECT_EQ(hudtest::countColour(hud, 110, y + 1, 398, 1, kWhite), 3);
+    EXPECT_EQ(hudtest::pixel(hud, 450, y + 5), kPanelShaded) << "the shade of its effect";
+    EXPECT_EQ(hudtest::pixel(hud, 300, y + 5), 0xCC003F00u) << "the effect's extent";
+    EXPECT_EQ(hudtest::pixel(hud, 50, y + 5), 0xCC003F00u) << "the label";
 
     trigger->fired = 2;
     hud.redraw();
