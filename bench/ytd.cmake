@@ -1,0 +1,1 @@
+yd_benchmark(bench_ytd SOURCES ${CMAKE_CURRENT_LIST_DIR}/ytd_cache.cpp DEPS y3d)
