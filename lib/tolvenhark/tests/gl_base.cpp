@@ -225,3 +225,42 @@ TEST_F(GLBase, AnErrorInsideLoadLeavesTheConfigurationUntouched) {
     }
     EXPECT_EQ(stage.config(), text);
 }
+
+TEST_F(GLBase, FullScreenSwitchesAtTheEndOfTheFrameAndIsWrittenBack) {
+    Stage stage("gl_fullscreen");
+    stage.file("script.xml", basetest::makeScript(1, "grey", 0.0f, 60.0f));
+    stage.config(glDemo(""));
+    {
+        std::unique_ptr<Tolvenhark::Base> runner = loadRunner(stage);
+        ASSERT_NE(runner, nullptr);
+        Tolvenhark::Base& base = *runner;
+        GreyEffect grey;
+        base.addEffect("grey0", &grey);
+        grey.onUpdate = [&](GreyEffect& effect) {
+            switch (effect.frames) {
+            case 1:
+                basetest::pushKey(SDLK_TAB); // the HUD's texture exists when the context goes
+                break;
+            case 2:
+                basetest::pushKey(SDLK_RETURN, KMOD_LCTRL);
+                basetest::pushKey(SDLK_RETURN, KMOD_LCTRL);
+                break;
+            case 4:
+                EXPECT_FALSE(base.getDevice()->isFullscreen()) << "two presses in one frame switch nothing";
+                basetest::pushKey(SDLK_RETURN, KMOD_LALT);
+                break;
+            case 6:
+                EXPECT_TRUE(base.wantsFullscreen());
+                EXPECT_TRUE(base.getDevice()->isFullscreen());
+                basetest::pushKey(SDLK_TAB);
+                basetest::pushKey(SDLK_ESCAPE);
+                break;
+            default:
+                break;
+            }
+        };
+        base.run();
+        EXPECT_EQ(grey.frames, 7);
+    }
+    EXPECT_NE(stage.config().find("mode=\"fullscreen\""), std::string::npos) << stage.config();
+}
