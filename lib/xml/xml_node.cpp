@@ -14,21 +14,32 @@ XmlNode::XmlNode(const XmlTag& nodeTag, XmlNode* parentNode) : tag(nodeTag), par
 
 XmlNode::XmlNode(XmlTag&& nodeTag, XmlNode* parentNode) : tag(std::move(nodeTag)), parent(parentNode) {}
 
+// As clear(), less the reset of a tag that goes with the node anyway; a parent
+// that does not know the node is reported, and the children are freed all the same.
 XmlNode::~XmlNode() {
     try {
-        clear();
+        leaveParent();
     } catch (const std::exception& e) {
         fprintf(stderr, "Xml: ~XmlNode: %s\n", e.what());
     }
+    destroyChildren();
 }
 
 void XmlNode::clear() {
     tag = XmlTag();
+    leaveParent();
+    destroyChildren();
+}
+
+void XmlNode::leaveParent() {
     if (parent != nullptr) {
         XmlNode* owner = parent;
         parent = nullptr;
         owner->detachChild(this);
     }
+}
+
+void XmlNode::destroyChildren() {
     for (XmlNode* child : children) {
         child->parent = nullptr;
         delete child;

@@ -52,6 +52,8 @@ public:
 
 private:
     Iterator insertChild(XmlNode* child, int position);
+    void leaveParent();
+    void destroyChildren();
 };
 
 } // namespace Xml

@@ -129,6 +129,12 @@ TEST(XmlParser, NegativeLengthIsRefused) {
 }
 
 TEST(XmlParser, FailedParseKeepsWhatWasRead) {
+    Xml::XmlParser mismatched;
+    EXPECT_THROW(mismatched.parse("<a><b></a>"), Xml::XmlException);
+    EXPECT_EQ(dump(mismatched), "0 a\n"
+                                "  0 b\n"
+                                "    0 a /\n"); // the end tag of a, stored inside b
+
     Xml::XmlParser document;
     EXPECT_THROW(document.parse("<a><b/><c x='1'><d>"), Xml::XmlException);
     EXPECT_EQ(dump(document), "0 a\n"
