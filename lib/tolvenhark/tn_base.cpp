@@ -230,12 +230,12 @@ void Base::readArchives(Xml::XmlParser& document) {
 void Base::readMusic(Xml::XmlParser& document) {
     Xml::Iterator it = document.createIterator("music");
     while (++it)
-        openMusic(*it.operator->());
+        openMusic(it->getValue("file"), it->getValue("mute") == "on");
 }
 
-void Base::openMusic(const Xml::XmlTag& element) {
-    mMusicFile = element.getValue("file");
-    mMute = element.getValue("mute") == "on";
+void Base::openMusic(const std::string& file, bool mute) {
+    mMusicFile = file;
+    mMute = mute;
     if (FSOUND_GetVersion() < kRequiredSoundVersion)
         throw Exception(
             "[Tolvenhark] FMOD-ERROR; You are using the wrong DLL version!  You should be using FMOD %.02f",
@@ -291,9 +291,7 @@ void Base::readVideoDump(Xml::XmlParser& document) {
     if (!++it)
         return;
     const std::string name = it->getValue("name");
-    // The frames take the window's size; width and height are read and left.
-    readInt(it->getValue("width"));
-    readInt(it->getValue("height"));
+    // The frames take the window's size: the element's width and height are left.
     const int fps = readInt(it->getValue("fps"));
     int fpsBase = readInt(it->getValue("fpsbase"));
     int frameSkip = readInt(it->getValue("frameskip"));

@@ -24,8 +24,7 @@
 
 namespace Xml {
 class XmlParser;
-class XmlTag;
-} // namespace Xml
+}
 
 namespace Tolvenhark {
 
@@ -94,7 +93,7 @@ private:
     void readMusic(Xml::XmlParser& document);
     void readScripts(Xml::XmlParser& document);
     void readVideoDump(Xml::XmlParser& document);
-    void openMusic(const Xml::XmlTag& element);
+    void openMusic(const std::string& file, bool mute);
     void loadScript(const std::string& file);
 
     void loadingPhase();
