@@ -140,9 +140,11 @@ void Utils::compileVertexBuffer(unsigned char* dest, const y3d::Submesh* submesh
         requireStream(submesh->mNormals, positions, "normals");
     if (mask & kUV0)
         requireStream(submesh->mUVWs.empty() ? nullptr : submesh->mUVWs[0], positions, "texture coordinates");
-    Y3D_ASSERT(dest);
-
     const Layout layout = layoutOf(mask);
+    if (layout.stride == 0) {
+        return;
+    }
+    Y3D_ASSERT(dest);
     unsigned char* base = dest + byteOffset;
     if (mask & kUV0)
         writeStream(base + layout.uv, layout.stride, count, *submesh->mUVWs[0], remap, 2);

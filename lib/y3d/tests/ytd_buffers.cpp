@@ -189,8 +189,10 @@ TEST(UtilsVertexBuffer, LongerStreamsAndEmptySubmeshesAreFine) {
     sub.setNormals({{0, 0, 1}, {9, 9, 9}});
     EXPECT_EQ(asFloats(compile(sub, 0x03, nullptr)), std::vector<float>({0, 0, 1, 1, 2, 3}));
 
+    // Nothing to write: the empty buffer may have no address.
     y3d::Submesh bare;
     EXPECT_NO_THROW(Utils::compileVertexBuffer(nullptr, &bare, 0x07, nullptr, 0));
+    EXPECT_NO_THROW(Utils::compileVertexBuffer(nullptr, &sub, 0x00, nullptr, 0));
 }
 
 TEST(UtilsIndexBuffer, SizeFollowsTheWidth) {
