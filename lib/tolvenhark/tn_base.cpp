@@ -282,6 +282,9 @@ void Base::loadScript(const std::string& file) {
     if (!whole) {
         std::printf("[Tolvenhark] The scriptfile '%s' loaded only in part\n", mScriptFile.c_str());
         mScriptPartial = true;
+        // The loader takes the timeline's end only after a whole file; without it the
+        // part that did load would end at its first frame.
+        mScriptEngine.init();
     }
     mHud->setScriptEngine(&mScriptEngine);
 }

@@ -285,6 +285,8 @@ TEST(BaseRun, AScriptThatLoadedInPartIsNotSavedOver) {
         Tolvenhark::Base base;
         stage.addArchives(base);
         base.load("");
+        // The part that loaded plays to its own end, not only to its first frame.
+        EXPECT_FLOAT_EQ(30.0f, base.getScriptEngine().endTime);
         Bound bound(1);
         bound.bind(base, "s");
         int frames = 0;
