@@ -38,7 +38,7 @@ void Device::open(int mixRate, Mixer* mixer) {
     wanted.callback = &Device::callback;
     wanted.userdata = this;
     mMixer = mixer;
-    // No obtained spec: SDL converts to the hardware's format for us.
+    // No obtained format: SDL converts to the hardware's format for us.
     if (SDL_OpenAudio(&wanted, nullptr) < 0) {
         const Exception error(SND_ERR_NO_DEVICE, "SDL audio device: %s", SDL_GetError());
         if (mStartedSubsystem)
