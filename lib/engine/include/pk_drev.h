@@ -60,6 +60,8 @@ public:
 
     void updateKeyframing(float time);
     void draw();
+    // The sorted jobs of the nodes the active camera sees, without a GL call.
+    void collectJobs();
     void renderNode(Node* node, const MathBase::Matrix4x4Col& view);
 
     Camera* getCamera(const std::string& name) const;

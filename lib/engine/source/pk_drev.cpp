@@ -279,6 +279,21 @@ void Engine::activateLights() const {
     }
 }
 
+void Engine::collectJobs() {
+    renderManager.clear();
+    if (activeCamera == nullptr)
+        return;
+    const Camera& camera = *activeCamera;
+    for (Node* node : nodes) {
+        if (node->mesh == nullptr)
+            continue;
+        const MathBase::Vector3f center = node->worldBox.getCenter();
+        if (!isCulled(camera.frustum, center, node->worldBox.getMinSphereRadiusFromCenter()))
+            renderNode(node, camera.mMatCameraInv);
+    }
+    renderManager.sort();
+}
+
 void Engine::draw() {
     if (activeCamera == nullptr)
         return;
@@ -295,16 +310,8 @@ void Engine::draw() {
     PK_GL_CHECK(kSource, "glDepthMask(GL_TRUE)");
     camera.applyProjection();
 
-    renderManager.clear();
-    for (Node* node : nodes) {
-        if (node->mesh == nullptr)
-            continue;
-        const MathBase::Vector3f center = node->worldBox.getCenter();
-        if (!isCulled(camera.frustum, center, node->worldBox.getMinSphereRadiusFromCenter()))
-            renderNode(node, camera.mMatCameraInv);
-    }
+    collectJobs();
     activateLights();
-    renderManager.sort();
     renderManager.render();
     GLExt::bindBuffer(GL_ARRAY_BUFFER_ARB, 0);
     GLExt::bindBuffer(GL_ELEMENT_ARRAY_BUFFER_ARB, 0);

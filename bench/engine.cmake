@@ -1,0 +1,7 @@
+yd_benchmark(bench_engine_scenes SOURCES ${CMAKE_CURRENT_LIST_DIR}/engine_scenes.cpp DEPS engine tolvenhark)
+if(TARGET bench_engine_scenes)
+    target_compile_definitions(bench_engine_scenes PRIVATE PK_SCENES_DIR="${CMAKE_BINARY_DIR}/generated/scenes/")
+    if(TARGET scenes)
+        add_dependencies(bench_engine_scenes scenes)
+    endif()
+endif()
