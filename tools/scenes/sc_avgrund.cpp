@@ -126,8 +126,8 @@ void buildBridge(y3d::Manager& file) {
         const float x = -9.5f + 19.0f * (i + 0.5f) / count;
         const float sag = -1.2f * (1.0f - (x / 9.5f) * (x / 9.5f));
         const float twist = 0.03f * std::sin(i * 2.3f);
-        planks.addBox(Vector3f(x - 0.22f, sag - 0.06f, -0.8f + twist), Vector3f(x + 0.22f, sag + 0.06f, 0.8f + twist),
-                      1.0f);
+        planks.addBox(Vector3f(x - 0.22f, sag - 0.06f, -0.8f + twist),
+                      Vector3f(x + 0.22f, sag + 0.06f, 0.8f + twist), 1.0f);
     }
     const int segments = 24;
     for (int side = -1; side <= 1; side += 2) {
@@ -135,8 +135,8 @@ void buildBridge(y3d::Manager& file) {
             const float x0 = -10.0f + 20.0f * i / segments, x1 = -10.0f + 20.0f * (i + 1) / segments;
             const float xm = (x0 + x1) * 0.5f;
             const float sag = -1.2f * (1.0f - (xm / 10.0f) * (xm / 10.0f));
-            ropes.addBox(Vector3f(x0, sag + 0.75f, side * 0.85f - 0.04f), Vector3f(x1, sag + 0.83f, side * 0.85f + 0.04f),
-                         1.0f);
+            ropes.addBox(Vector3f(x0, sag + 0.75f, side * 0.85f - 0.04f),
+                         Vector3f(x1, sag + 0.83f, side * 0.85f + 0.04f), 1.0f);
             if (i % 3 == 1)
                 ropes.addBox(Vector3f(xm - 0.03f, sag, side * 0.85f - 0.03f),
                              Vector3f(xm + 0.03f, sag + 0.8f, side * 0.85f + 0.03f), 1.0f);
@@ -174,13 +174,28 @@ void buildMaterials(SceneOutput& out) {
     out.addPicture("lava", "avgrund_lava.png", lavaTexture());
     out.addPicture("wood", "avgrund_wood.png", woodTexture());
     y3d::Manager& f = out.file;
-    addMaterial(f, "rock", {{1, 1, 1, 1}, {0.5f, 0.45f, 0.42f, 1}, {0.15f, 0.13f, 0.12f, 1}, {0, 0, 0, 1}, 20, false, "rock"});
+    addMaterial(
+        f, "rock",
+        {{1, 1, 1, 1}, {0.5f, 0.45f, 0.42f, 1}, {0.15f, 0.13f, 0.12f, 1}, {0, 0, 0, 1}, 20, false, "rock"});
     addMaterial(f, "lava", {{1, 1, 1, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}, 0, true, "lava"});
-    addMaterial(f, "wood", {{1, 0.95f, 0.9f, 1}, {0.6f, 0.5f, 0.4f, 1}, {0.1f, 0.1f, 0.1f, 1}, {0, 0, 0, 1}, 10, false, "wood"});
-    addMaterial(f, "rope", {{0.45f, 0.33f, 0.2f, 1}, {0.3f, 0.22f, 0.15f, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}, 5, false, nullptr});
-    addMaterial(f, "crystal", {{0.3f, 0.85f, 0.95f, 1}, {0.2f, 0.5f, 0.6f, 1}, {1, 1, 1, 1}, {0.05f, 0.25f, 0.35f, 1}, 180, false, nullptr});
-    addMaterial(f, "ember", {{1.0f, 0.55f, 0.15f, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}, 0, true, nullptr});
-    addMaterial(f, "flame", {{1.0f, 0.85f, 0.45f, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}, 0, true, nullptr});
+    addMaterial(
+        f, "wood",
+        {{1, 0.95f, 0.9f, 1}, {0.6f, 0.5f, 0.4f, 1}, {0.1f, 0.1f, 0.1f, 1}, {0, 0, 0, 1}, 10, false, "wood"});
+    addMaterial(
+        f, "rope",
+        {{0.45f, 0.33f, 0.2f, 1}, {0.3f, 0.22f, 0.15f, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}, 5, false, nullptr});
+    addMaterial(f, "crystal",
+                {{0.3f, 0.85f, 0.95f, 1},
+                 {0.2f, 0.5f, 0.6f, 1},
+                 {1, 1, 1, 1},
+                 {0.05f, 0.25f, 0.35f, 1},
+                 180,
+                 false,
+                 nullptr});
+    addMaterial(f, "ember",
+                {{1.0f, 0.55f, 0.15f, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}, 0, true, nullptr});
+    addMaterial(f, "flame",
+                {{1.0f, 0.85f, 0.45f, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}, 0, true, nullptr});
 }
 
 y3d::MeshInstance* instance(y3d::SceneNode& parent, const std::string& name, const std::string& mesh,
@@ -190,8 +205,8 @@ y3d::MeshInstance* instance(y3d::SceneNode& parent, const std::string& name, con
     return node;
 }
 
-y3d::Light* light(y3d::SceneNode& parent, const std::string& name, const Vector3f& at, float r, float g, float b,
-                  float distance) {
+y3d::Light* light(y3d::SceneNode& parent, const std::string& name, const Vector3f& at, float r, float g,
+                  float b, float distance) {
     y3d::Light* node = parent.addChild(new y3d::Light(name));
     place(*node, at);
     node->mColor.mR.mBaseValue = r;
@@ -234,25 +249,29 @@ void buildTree(y3d::Scene& scene) {
     Random random(9);
     for (int i = 0; i < 6; ++i) {
         const Vector3f at(random.range(-3.0f, 3.0f), -8.0f - i * 7.0f, -4.0f - i * 7.5f);
-        y3d::MeshInstance* rock = instance(scene, "boulder " + std::to_string(i + 1), "boulder", at,
-                                           Vector3f(random.range(0, 3), random.range(0, 3), random.range(0, 3)));
+        y3d::MeshInstance* rock =
+            instance(scene, "boulder " + std::to_string(i + 1), "boulder", at,
+                     Vector3f(random.range(0, 3), random.range(0, 3), random.range(0, 3)));
         const float bob = random.range(0.6f, 1.4f), period = random.range(6.0f, 9.0f);
         setBezier(rock->mLocation.mY, {{0, at.y}, {period * 0.5f, at.y + bob}, {period, at.y}}, kCyclic);
         const float spin = random.next() < 0.5f ? -2 * kPi : 2 * kPi;
         setLinear(rock->mRotation.mZ, {{0, 0}, {period * 4, spin}}, kCyclic);
     }
 
-    const Vector3f crystalSpots[5] = {Vector3f(-5.6f, -14, -12), Vector3f(-5.2f, -33, -30), Vector3f(4.9f, -24, -6),
-                                      Vector3f(4.5f, -47, -44), Vector3f(-6.5f, -52, -50)};
+    const Vector3f crystalSpots[5] = {Vector3f(-5.6f, -14, -12), Vector3f(-5.2f, -33, -30),
+                                      Vector3f(4.9f, -24, -6), Vector3f(4.5f, -47, -44),
+                                      Vector3f(-6.5f, -52, -50)};
     for (int i = 0; i < 5; ++i) {
         const float lean = crystalSpots[i].x < 0 ? -0.9f : 0.9f;
-        instance(scene, "crystals " + std::to_string(i + 1), "crystals", crystalSpots[i], Vector3f(0, lean, i * 1.3f));
+        instance(scene, "crystals " + std::to_string(i + 1), "crystals", crystalSpots[i],
+                 Vector3f(0, lean, i * 1.3f));
     }
 
     for (int i = 0; i < 2; ++i) {
-        y3d::MeshInstance* sparks = instance(scene, "embers " + std::to_string(i + 1), "embers",
-                                             Vector3f(0, kBottom - 30.0f * i, 0));
-        setLinear(sparks->mLocation.mY, {{0, kBottom - 30.0f + 30.0f * i}, {12, kBottom + 30.0f * i}}, kCyclic);
+        y3d::MeshInstance* sparks =
+            instance(scene, "embers " + std::to_string(i + 1), "embers", Vector3f(0, kBottom - 30.0f * i, 0));
+        setLinear(sparks->mLocation.mY, {{0, kBottom - 30.0f + 30.0f * i}, {12, kBottom + 30.0f * i}},
+                  kCyclic);
     }
 
     light(scene, "lava glow", Vector3f(0, -50, -12), 1.0f, 0.45f, 0.15f, 30.0f);

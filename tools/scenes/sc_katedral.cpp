@@ -134,7 +134,8 @@ void buildChandelier(y3d::Manager& file) {
         const Vector3f c(2.2f * std::cos(a), 0.0f, 2.2f * std::sin(a));
         ring.addBox(c - Vector3f(0.25f, 0.08f, 0.25f), c + Vector3f(0.25f, 0.08f, 0.25f), 1.0f);
         if (i % 4 == 0)
-            ring.addBox(c * 0.5f - Vector3f(0.03f, 0.0f, 0.03f), c * 0.5f + Vector3f(0.03f, 4.0f, 0.03f), 1.0f);
+            ring.addBox(c * 0.5f - Vector3f(0.03f, 0.0f, 0.03f), c * 0.5f + Vector3f(0.03f, 4.0f, 0.03f),
+                        1.0f);
     }
     for (int i = 0; i < links; i += 2) {
         const float a = 2 * kPi * i / links;
@@ -171,12 +172,31 @@ void buildMaterials(SceneOutput& out) {
     out.addPicture("glass", "katedral_glass.png", glassTexture());
     out.addPicture("gold", "katedral_gold.png", goldTexture());
     y3d::Manager& f = out.file;
-    addMaterial(f, "marble", {{1, 1, 1, 1}, {0.45f, 0.45f, 0.45f, 1}, {0.6f, 0.6f, 0.6f, 1}, {0, 0, 0, 1}, 90, false, "marble"});
-    addMaterial(f, "stone", {{1, 0.97f, 0.92f, 1}, {0.42f, 0.4f, 0.38f, 1}, {0.05f, 0.05f, 0.05f, 1}, {0, 0, 0, 1}, 8, false, "stone"});
-    addMaterial(f, "vault", {{0.85f, 0.85f, 0.95f, 1}, {0.3f, 0.3f, 0.38f, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}, 4, false, "stone"});
+    addMaterial(
+        f, "marble",
+        {{1, 1, 1, 1}, {0.45f, 0.45f, 0.45f, 1}, {0.6f, 0.6f, 0.6f, 1}, {0, 0, 0, 1}, 90, false, "marble"});
+    addMaterial(f, "stone",
+                {{1, 0.97f, 0.92f, 1},
+                 {0.42f, 0.4f, 0.38f, 1},
+                 {0.05f, 0.05f, 0.05f, 1},
+                 {0, 0, 0, 1},
+                 8,
+                 false,
+                 "stone"});
+    addMaterial(
+        f, "vault",
+        {{0.85f, 0.85f, 0.95f, 1}, {0.3f, 0.3f, 0.38f, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}, 4, false, "stone"});
     addMaterial(f, "glass", {{1, 1, 1, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}, 0, true, "glass"});
-    addMaterial(f, "gold", {{1, 0.9f, 0.6f, 1}, {0.5f, 0.4f, 0.2f, 1}, {1, 0.9f, 0.6f, 1}, {0.08f, 0.05f, 0, 1}, 120, false, "gold"});
-    addMaterial(f, "flame", {{1.0f, 0.85f, 0.4f, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}, 0, true, nullptr});
+    addMaterial(f, "gold",
+                {{1, 0.9f, 0.6f, 1},
+                 {0.5f, 0.4f, 0.2f, 1},
+                 {1, 0.9f, 0.6f, 1},
+                 {0.08f, 0.05f, 0, 1},
+                 120,
+                 false,
+                 "gold"});
+    addMaterial(f, "flame",
+                {{1.0f, 0.85f, 0.4f, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}, 0, true, nullptr});
 }
 
 y3d::MeshInstance* instance(y3d::SceneNode& parent, const std::string& name, const std::string& mesh,
@@ -186,8 +206,8 @@ y3d::MeshInstance* instance(y3d::SceneNode& parent, const std::string& name, con
     return node;
 }
 
-y3d::Light* light(y3d::SceneNode& parent, const std::string& name, const Vector3f& at, float r, float g, float b,
-                  float distance) {
+y3d::Light* light(y3d::SceneNode& parent, const std::string& name, const Vector3f& at, float r, float g,
+                  float b, float distance) {
     y3d::Light* node = parent.addChild(new y3d::Light(name));
     place(*node, at);
     node->mColor.mR.mBaseValue = r;
@@ -207,8 +227,9 @@ void buildTree(y3d::Scene& scene) {
     for (int i = 0; i <= 20; ++i) {
         const float t = 2.0f * i;
         const float a = 2 * kPi * t / 40.0f;
-        shots.push_back({t, Vector3f(3.5f * std::sin(a), 4.5f + 1.2f * std::sin(2 * a), -3.5f + 8.5f * std::cos(2 * a)),
-                         kMetaball});
+        shots.push_back(
+            {t, Vector3f(3.5f * std::sin(a), 4.5f + 1.2f * std::sin(2 * a), -3.5f + 8.5f * std::cos(2 * a)),
+             kMetaball});
     }
     setFlight(*camera, shots, kCyclic);
 
@@ -222,10 +243,10 @@ void buildTree(y3d::Scene& scene) {
     for (int i = 0; i < 4; ++i) {
         const float z = 8.0f - i * 8.0f;
         // Blender's z turn is our turn about the vertical.
-        instance(scene, "window west " + std::to_string(i + 1), "window", Vector3f(-kHalfWidth + 0.02f, 4.0f, z),
-                 Vector3f(0, 0, kPi / 2));
-        instance(scene, "window east " + std::to_string(i + 1), "window", Vector3f(kHalfWidth - 0.02f, 4.0f, z),
-                 Vector3f(0, 0, -kPi / 2));
+        instance(scene, "window west " + std::to_string(i + 1), "window",
+                 Vector3f(-kHalfWidth + 0.02f, 4.0f, z), Vector3f(0, 0, kPi / 2));
+        instance(scene, "window east " + std::to_string(i + 1), "window",
+                 Vector3f(kHalfWidth - 0.02f, 4.0f, z), Vector3f(0, 0, -kPi / 2));
     }
     instance(scene, "rose window", "rose", Vector3f(0, 11.0f, kBack + 0.02f));
     instance(scene, "altar", "altar", Vector3f(0, 0, -21.0f));

@@ -60,7 +60,8 @@ void MeshBuilder::makeFaceted() {
     vertices.reserve(mIndices.size());
     for (size_t i = 0; i + 2 < mIndices.size(); i += 3) {
         Vertex corners[3] = {mVertices[mIndices[i]], mVertices[mIndices[i + 1]], mVertices[mIndices[i + 2]]};
-        Vector3f face = (corners[1].position - corners[0].position).cross(corners[2].position - corners[0].position);
+        Vector3f face =
+            (corners[1].position - corners[0].position).cross(corners[2].position - corners[0].position);
         if (face.length() > 1e-8f)
             face.normalize();
         for (Vertex& corner : corners) {

@@ -46,9 +46,10 @@ float Noise::value3(float x, float y, float z) const {
     const float fx = smooth(x - x0), fy = smooth(y - y0), fz = smooth(z - z0);
     float planes[2];
     for (int k = 0; k < 2; ++k) {
-        const float a = lattice(x0, y0, z0 + k) + (lattice(x0 + 1, y0, z0 + k) - lattice(x0, y0, z0 + k)) * fx;
-        const float b =
-            lattice(x0, y0 + 1, z0 + k) + (lattice(x0 + 1, y0 + 1, z0 + k) - lattice(x0, y0 + 1, z0 + k)) * fx;
+        const float a =
+            lattice(x0, y0, z0 + k) + (lattice(x0 + 1, y0, z0 + k) - lattice(x0, y0, z0 + k)) * fx;
+        const float b = lattice(x0, y0 + 1, z0 + k) +
+                        (lattice(x0 + 1, y0 + 1, z0 + k) - lattice(x0, y0 + 1, z0 + k)) * fx;
         planes[k] = a + (b - a) * fy;
     }
     return planes[0] + (planes[1] - planes[0]) * fz;

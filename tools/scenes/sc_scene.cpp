@@ -32,24 +32,27 @@ bool writeSafely(const std::string& path, const unsigned char* data, size_t size
 } // namespace
 
 std::string SceneOutput::descriptionText() const {
-    return "<?xml version=\"1.0\"?>\n<drev>\n  <scene filename=\"" + sceneFileName + "\" texturepath=\"\" name=\"" +
-           sceneName + "\"/>\n</drev>\n";
+    return "<?xml version=\"1.0\"?>\n<drev>\n  <scene filename=\"" + sceneFileName +
+           "\" texturepath=\"\" name=\"" + sceneName + "\"/>\n</drev>\n";
 }
 
-void SceneOutput::addPicture(const std::string& imageName, const std::string& fileName, const AM::Image& picture) {
+void SceneOutput::addPicture(const std::string& imageName, const std::string& fileName,
+                             const AM::Image& picture) {
     file.addImage(imageName, fileName);
     pictures.push_back({fileName, picture});
 }
 
 y3d::Material* addMaterial(y3d::Manager& file, const std::string& name, const Surface& s) {
     y3d::Material* material = file.addMaterial(name);
-    y3d::Material::Attribute* diffuse =
-        material->addAttribute("diffuse", y3d::Color4f(s.diffuse[0], s.diffuse[1], s.diffuse[2], s.diffuse[3]));
+    y3d::Material::Attribute* diffuse = material->addAttribute(
+        "diffuse", y3d::Color4f(s.diffuse[0], s.diffuse[1], s.diffuse[2], s.diffuse[3]));
     if (s.image)
         diffuse->addTexture(name + " texture", s.image);
     material->addAttribute("ambient", y3d::Color4f(s.ambient[0], s.ambient[1], s.ambient[2], s.ambient[3]));
-    material->addAttribute("specular", y3d::Color4f(s.specular[0], s.specular[1], s.specular[2], s.specular[3]));
-    material->addAttribute("emissive", y3d::Color4f(s.emissive[0], s.emissive[1], s.emissive[2], s.emissive[3]));
+    material->addAttribute("specular",
+                           y3d::Color4f(s.specular[0], s.specular[1], s.specular[2], s.specular[3]));
+    material->addAttribute("emissive",
+                           y3d::Color4f(s.emissive[0], s.emissive[1], s.emissive[2], s.emissive[3]));
     material->addAttribute("hardness", y3d::Color4f(s.hardness, 0.0f, 0.0f, 0.0f));
     material->mShadeless = s.shadeless;
     return material;
@@ -65,8 +68,8 @@ std::vector<std::string> outputFiles(const SceneOutput& scene) {
 bool writeScene(const SceneOutput& scene, const std::string& folder, std::string& error) {
     const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
     const std::string description = scene.descriptionText();
-    if (!writeSafely(prefix + scene.descriptionName, reinterpret_cast<const unsigned char*>(description.data()),
-                     description.size(), error))
+    if (!writeSafely(prefix + scene.descriptionName,
+                     reinterpret_cast<const unsigned char*>(description.data()), description.size(), error))
         return false;
     if (!scene.file.save(prefix + scene.sceneFileName)) {
         error = "cannot write '" + prefix + scene.sceneFileName + "'";

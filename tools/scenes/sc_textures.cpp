@@ -96,7 +96,8 @@ AM::Image lavaTexture() {
         const float flow = noise.fractal(u * 4 + 0.3f * noise.value(u * 8, v * 8, 8), v * 4, 5, 4);
         const float vein = 1.0f - std::fabs(flow * 2.0f - 1.0f);
         const float heat = std::pow(clamp01(vein), 3.0f);
-        const Color crust = {0.18f, 0.03f, 0.01f}, molten = {1.0f, 0.45f, 0.05f}, white = {1.0f, 0.93f, 0.55f};
+        const Color crust = {0.18f, 0.03f, 0.01f}, molten = {1.0f, 0.45f, 0.05f},
+                    white = {1.0f, 0.93f, 0.55f};
         Color c = mix(crust, molten, smoothstep(0.15f, 0.6f, heat));
         return mix(c, white, smoothstep(0.7f, 1.0f, heat));
     });
@@ -107,8 +108,9 @@ AM::Image woodTexture() {
     return paint(256, [&noise](float u, float v) {
         const float plank = std::floor(u * 4);
         const float local = u * 4 - plank;
-        const float ring = 0.5f + 0.5f * std::sin((v * 3 + noise.fractal(u * 8, v * 2, 4, 8) * 2 + plank * 1.7f) *
-                                                   2 * kPi * 2);
+        const float ring =
+            0.5f +
+            0.5f * std::sin((v * 3 + noise.fractal(u * 8, v * 2, 4, 8) * 2 + plank * 1.7f) * 2 * kPi * 2);
         const Color dark = {0.25f, 0.15f, 0.08f}, light = {0.55f, 0.38f, 0.22f};
         Color c = mix(dark, light, 0.3f + 0.5f * ring * noise.fractal(u * 32, v * 4, 3, 32));
         const float gap = smoothstep(0.0f, 0.04f, local) * smoothstep(0.0f, 0.04f, 1.0f - local);
@@ -120,8 +122,8 @@ AM::Image floorTexture() {
     const Noise noise(404);
     return paint(256, [&noise](float u, float v) {
         const int tile = (static_cast<int>(u * 2) + static_cast<int>(v * 2)) & 1;
-        const float veins = 1.0f - std::fabs(2.0f * noise.fractal(u * 6 + noise.value(u * 4, v * 4, 4), v * 6, 5, 6) -
-                                             1.0f);
+        const float veins =
+            1.0f - std::fabs(2.0f * noise.fractal(u * 6 + noise.value(u * 4, v * 4, 4), v * 6, 5, 6) - 1.0f);
         const float vein = std::pow(clamp01(veins), 8.0f);
         const Color white = {0.86f, 0.83f, 0.78f}, black = {0.14f, 0.12f, 0.13f};
         Color c = tile ? white : black;
@@ -153,7 +155,7 @@ AM::Image stoneTexture() {
 AM::Image glassTexture() {
     const Noise noise(606);
     const Color palette[6] = {{0.9f, 0.1f, 0.1f}, {0.1f, 0.25f, 0.9f}, {0.95f, 0.75f, 0.1f},
-                              {0.1f, 0.7f, 0.3f},  {0.6f, 0.15f, 0.8f}, {0.2f, 0.6f, 0.95f}};
+                              {0.1f, 0.7f, 0.3f}, {0.6f, 0.15f, 0.8f}, {0.2f, 0.6f, 0.95f}};
     return paint(256, [&noise, &palette](float u, float v) {
         // A rose: petals around the centre, then small panes of the cell pattern.
         const float dx = u - 0.5f, dy = v - 0.5f;
@@ -166,8 +168,9 @@ AM::Image glassTexture() {
             const float petal = std::cos(a * 8) * 0.5f + 0.5f;
             const int ring = static_cast<int>(r * 10);
             c = palette[(ring + (petal > 0.5f ? 1 : 3)) % 6];
-            const float lead = 1.0f - smoothstep(0.0f, 0.02f, std::fabs(r * 10 - std::floor(r * 10 + 0.5f)) / 10) *
-                                          smoothstep(0.0f, 0.05f, std::fabs(petal - 0.5f));
+            const float lead =
+                1.0f - smoothstep(0.0f, 0.02f, std::fabs(r * 10 - std::floor(r * 10 + 0.5f)) / 10) *
+                           smoothstep(0.0f, 0.05f, std::fabs(petal - 0.5f));
             c = scale(c, 1.0f - 0.9f * lead);
         } else {
             c = scale(c, 1.0f - 0.9f * (1.0f - smoothstep(0.0f, 0.05f, second - nearest)));

@@ -16,13 +16,13 @@ struct Color {
 AM::Image paint(int size, const std::function<Color(float u, float v)>& shade);
 
 // The scenes' pictures, all tiling seamlessly.
-AM::Image rockTexture();      // layered dark rock with cracks
-AM::Image lavaTexture();      // glowing molten veins
-AM::Image woodTexture();      // weathered planks
-AM::Image floorTexture();     // polished marble chequers
-AM::Image stoneTexture();     // ashlar blocks in mortar
-AM::Image glassTexture();     // stained glass in lead
-AM::Image goldTexture();      // gilded ornament
+AM::Image rockTexture();  // layered dark rock with cracks
+AM::Image lavaTexture();  // glowing molten veins
+AM::Image woodTexture();  // weathered planks
+AM::Image floorTexture(); // polished marble chequers
+AM::Image stoneTexture(); // ashlar blocks in mortar
+AM::Image glassTexture(); // stained glass in lead
+AM::Image goldTexture();  // gilded ornament
 
 } // namespace Scenes
 

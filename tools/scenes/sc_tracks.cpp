@@ -10,8 +10,8 @@ namespace {
 
 const float kPi = 3.14159265f;
 
-void setKeys(y3d::TrackBlenderFloat& channel, const std::vector<Key>& keys, int interpolation, int extrapolation,
-             bool smooth) {
+void setKeys(y3d::TrackBlenderFloat& channel, const std::vector<Key>& keys, int interpolation,
+             int extrapolation, bool smooth) {
     channel.mKeys.clear();
     channel.mInterpolation = interpolation;
     channel.mExtrapolation = extrapolation;

@@ -33,7 +33,8 @@ public:
     void checkTracks() const;
 
     // Rx(+pi/2) . S^-1 . R^-1 . T^-1.
-    static MathBase::Matrix4x4Col viewMatrix(const MathBase::Vector3f& position, const MathBase::Vector3f& scale,
+    static MathBase::Matrix4x4Col viewMatrix(const MathBase::Vector3f& position,
+                                             const MathBase::Vector3f& scale,
                                              const MathBase::Quatf& rotation);
     // The glFrustum matrix of the symmetric frustum; the identity when far <= near.
     static MathBase::Matrix4x4Col projectionMatrix(float fov, float aspect, float near, float far);

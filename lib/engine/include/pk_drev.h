@@ -93,7 +93,8 @@ public:
 
 private:
     void loadScene(const std::string& description);
-    void addNode(Node* parent, Node* node, const y3d::SceneNode& source, bool staticSoFar, y3d::Manager* file);
+    void addNode(Node* parent, Node* node, const y3d::SceneNode& source, bool staticSoFar,
+                 y3d::Manager* file);
     void activateLights() const;
     void forgetArchives();
 };

@@ -45,7 +45,8 @@ public:
     void updateKeyframing(float time);
 
     // T . S . R: the rotation's rows scaled by the scale, then translated.
-    static MathBase::Matrix4x4Col localMatrix(const MathBase::Vector3f& position, const MathBase::Vector3f& scale,
+    static MathBase::Matrix4x4Col localMatrix(const MathBase::Vector3f& position,
+                                              const MathBase::Vector3f& scale,
                                               const MathBase::Quatf& rotation);
 
     std::string name;

@@ -33,8 +33,7 @@ bool usableLens(float value) {
 
 // Every value a channel can take at a key, or its one base value: within range,
 // and every time and handle finite.
-template <class Predicate>
-bool channelValuesOk(const y3d::TrackBlenderFloat& channel, Predicate usable) {
+template <class Predicate> bool channelValuesOk(const y3d::TrackBlenderFloat& channel, Predicate usable) {
     if (channel.mKeys.empty())
         return usable(channel.mBaseValue);
     for (const y3d::TrackBlenderFloat::Key& key : channel.mKeys) {
@@ -54,7 +53,8 @@ bool anyValue(float value) {
 MathBase::Quatf evaluateRotation(const y3d::TrackQuatf& track, float time, const std::string& owner) {
     MathBase::Quatf q;
     if (track.mEuler) {
-        q.fromBlenderEuler(MathBase::Vector3f(track.mX.getValue(time), track.mY.getValue(time), track.mZ.getValue(time)));
+        q.fromBlenderEuler(
+            MathBase::Vector3f(track.mX.getValue(time), track.mY.getValue(time), track.mZ.getValue(time)));
         return q;
     }
     const long double w = track.mW.getValue(time);
@@ -70,7 +70,8 @@ MathBase::Quatf evaluateRotation(const y3d::TrackQuatf& track, float time, const
 }
 
 Camera::Camera()
-    : position(), scale(1.0f, 1.0f, 1.0f), rotation(), fov(0.0f), aspect(4.0f / 3.0f), near(0.1f), far(500.0f) {}
+    : position(), scale(1.0f, 1.0f, 1.0f), rotation(), fov(0.0f), aspect(4.0f / 3.0f), near(0.1f),
+      far(500.0f) {}
 
 MathBase::Matrix4x4Col Camera::viewMatrix(const MathBase::Vector3f& position, const MathBase::Vector3f& scale,
                                           const MathBase::Quatf& rotation) {
@@ -111,14 +112,15 @@ MathBase::Matrix4x4Col Camera::projectionMatrix(float fov, float aspect, float n
 }
 
 void Camera::update() {
-    const bool valuesOk = usableScale(scale.x) && usableScale(scale.y) && usableScale(scale.z) && usableLens(fov) &&
-                          finite(position.x) && finite(position.y) && finite(position.z) && finite(aspect) &&
-                          finite(near) && finite(far) && finite(rotation.w) && finite(rotation.x) &&
-                          finite(rotation.y) && finite(rotation.z) && rotation.norm2() > 1E-13f;
+    const bool valuesOk = usableScale(scale.x) && usableScale(scale.y) && usableScale(scale.z) &&
+                          usableLens(fov) && finite(position.x) && finite(position.y) && finite(position.z) &&
+                          finite(aspect) && finite(near) && finite(far) && finite(rotation.w) &&
+                          finite(rotation.x) && finite(rotation.y) && finite(rotation.z) &&
+                          rotation.norm2() > 1E-13f;
     if (!valuesOk)
         throw Exception("The camera '%s' has no usable view: scale (%g, %g, %g), lens %g!", name.c_str(),
-                        static_cast<double>(scale.x), static_cast<double>(scale.y), static_cast<double>(scale.z),
-                        static_cast<double>(fov));
+                        static_cast<double>(scale.x), static_cast<double>(scale.y),
+                        static_cast<double>(scale.z), static_cast<double>(fov));
     mMatCameraInv = viewMatrix(position, scale, rotation);
     if (far > near) {
         mMatProj = projectionMatrix(fov, aspect, near, far);
@@ -134,16 +136,18 @@ void Camera::update() {
 void Camera::checkTracks() const {
     const auto scaleOk = [](float value) { return usableScale(value); };
     const auto lensOk = [](float value) { return usableLens(value); };
-    const bool ok = channelValuesOk(scaleTrack.mX, scaleOk) && channelValuesOk(scaleTrack.mY, scaleOk) &&
-                    channelValuesOk(scaleTrack.mZ, scaleOk) && channelValuesOk(lensTrack.mValue, lensOk) &&
-                    channelValuesOk(locationTrack.mX, anyValue) && channelValuesOk(locationTrack.mY, anyValue) &&
-                    channelValuesOk(locationTrack.mZ, anyValue) && channelValuesOk(rotationTrack.mW, anyValue) &&
-                    channelValuesOk(rotationTrack.mX, anyValue) && channelValuesOk(rotationTrack.mY, anyValue) &&
-                    channelValuesOk(rotationTrack.mZ, anyValue);
+    const bool ok =
+        channelValuesOk(scaleTrack.mX, scaleOk) && channelValuesOk(scaleTrack.mY, scaleOk) &&
+        channelValuesOk(scaleTrack.mZ, scaleOk) && channelValuesOk(lensTrack.mValue, lensOk) &&
+        channelValuesOk(locationTrack.mX, anyValue) && channelValuesOk(locationTrack.mY, anyValue) &&
+        channelValuesOk(locationTrack.mZ, anyValue) && channelValuesOk(rotationTrack.mW, anyValue) &&
+        channelValuesOk(rotationTrack.mX, anyValue) && channelValuesOk(rotationTrack.mY, anyValue) &&
+        channelValuesOk(rotationTrack.mZ, anyValue);
     if (!ok)
-        throw Exception("The camera '%s' cannot be used: its scale must stay away from 0, its lens between 0 and pi, "
-                        "and every value must be finite!",
-                        name.c_str());
+        throw Exception(
+            "The camera '%s' cannot be used: its scale must stay away from 0, its lens between 0 and pi, "
+            "and every value must be finite!",
+            name.c_str());
 }
 
 void Camera::applyProjection() const {

@@ -91,7 +91,8 @@ void Engine::loadScene(const std::string& description) {
         throw Exception("The scene description '%s' could not be found!", description.c_str());
 
     Xml::XmlParser document;
-    document.parse(reinterpret_cast<const char*>(descriptionFile->data), static_cast<int>(descriptionFile->length));
+    document.parse(reinterpret_cast<const char*>(descriptionFile->data),
+                   static_cast<int>(descriptionFile->length));
     const Xml::XmlParser& constDocument = document;
     Xml::IteratorConst sceneElement = constDocument.createIterator("scene");
     if (!++sceneElement)
@@ -102,7 +103,8 @@ void Engine::loadScene(const std::string& description) {
 
     AM::File sceneFile = archiveManager->readFile(filename, -1);
     if (sceneFile.isNull())
-        throw Exception("The scene '%s' mentioned in '%s' could not be found", filename.c_str(), description.c_str());
+        throw Exception("The scene '%s' mentioned in '%s' could not be found", filename.c_str(),
+                        description.c_str());
 
     LoadState state;
     state.file.reset(new y3d::Manager());
@@ -130,14 +132,16 @@ void Engine::loadScene(const std::string& description) {
     }
 }
 
-void Engine::addNode(Node* parent, Node* node, const y3d::SceneNode& source, bool staticSoFar, y3d::Manager* file) {
+void Engine::addNode(Node* parent, Node* node, const y3d::SceneNode& source, bool staticSoFar,
+                     y3d::Manager* file) {
     nodes.push_back(node);
     if (parent)
         parent->children.push_back(node);
     const bool staticHere = staticSoFar && node->isStatic;
     if (!staticHere)
         dynamicNodes.push_back(node);
-    DEBUG_STRING("  object '%s' (%d children)", source.mName.c_str(), static_cast<int>(source.mChildren.size()));
+    DEBUG_STRING("  object '%s' (%d children)", source.mName.c_str(),
+                 static_cast<int>(source.mChildren.size()));
     for (y3d::SceneNode* child : source.mChildren)
         loadNode(node, child, file, staticHere);
 }
@@ -213,9 +217,10 @@ Mesh* Engine::loadMesh(const std::string& name, y3d::Manager* file) {
             return mesh;
     const y3d::Mesh* source = file->getMesh(name);
     if (source == nullptr)
-        throw Exception("The mesh named '%s' was not found! Tip: Y3D doesn't export meshes with 0 faces! Check using "
-                        "Outliner in blender!",
-                        name.c_str());
+        throw Exception(
+            "The mesh named '%s' was not found! Tip: Y3D doesn't export meshes with 0 faces! Check using "
+            "Outliner in blender!",
+            name.c_str());
     DEBUG_STRING("  [msh]: '%s'", name.c_str());
     std::unique_ptr<Mesh> mesh(new Mesh());
     mesh->load(source);
@@ -252,7 +257,8 @@ void Engine::updateKeyframing(float time) {
 bool Engine::isCulled(const MathBase::Frustum& frustum, const MathBase::Vector3f& center, float radius) {
     for (int i = 0; i < frustum.count; ++i) {
         const MathBase::Planef& plane = frustum.planes[i];
-        if (plane.normal.x * center.x + plane.normal.y * center.y + plane.normal.z * center.z + plane.d <= -radius)
+        if (plane.normal.x * center.x + plane.normal.y * center.y + plane.normal.z * center.z + plane.d <=
+            -radius)
             return true;
     }
     return false;

@@ -39,7 +39,8 @@ bool hasExtension(const char* list, const char* name) {
     if (list == nullptr || name == nullptr || name[0] == '\0')
         return false;
     const size_t length = std::strlen(name);
-    for (const char* found = std::strstr(list, name); found != nullptr; found = std::strstr(found + 1, name)) {
+    for (const char* found = std::strstr(list, name); found != nullptr;
+         found = std::strstr(found + 1, name)) {
         const char after = found[length];
         if (after == ' ' || after == '\0')
             return true;
@@ -76,7 +77,8 @@ void deleteBuffers(GLsizei count, const GLuint* names) {
     resolve(gDeleteBuffers, "glDeleteBuffersARB")(count, names);
 }
 
-void drawRangeElements(GLenum mode, GLuint start, GLuint end, GLsizei count, GLenum type, const void* offset) {
+void drawRangeElements(GLenum mode, GLuint start, GLuint end, GLsizei count, GLenum type,
+                       const void* offset) {
     resolve(gDrawRangeElements, "glDrawRangeElements")(mode, start, end, count, type, offset);
 }
 

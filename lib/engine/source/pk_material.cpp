@@ -64,8 +64,9 @@ void Material::load(const y3d::Manager* file, const y3d::Material* material, Tex
                 const std::string& imageName = attribute->mTextures[0]->mImage;
                 const y3d::Image* image = file->getImage(imageName);
                 if (image == nullptr)
-                    throw Exception("The material '%s' names the image '%s', which the scene file does not hold!",
-                                    name.c_str(), imageName.c_str());
+                    throw Exception(
+                        "The material '%s' names the image '%s', which the scene file does not hold!",
+                        name.c_str(), imageName.c_str());
                 const TextureFormat format(0, 0, 0, TextureFormat::TEXTURE2D | TextureFormat::MIPMAPS);
                 texture = textures.loadTexture(texturePath + image->mFilename, format, "");
             }

@@ -13,8 +13,8 @@ namespace Pelkar {
 namespace Drev {
 
 Node::Node(Node* pParent)
-    : name(), mesh(nullptr), rotation(), position(), scale(), isStatic(true), negativeScale(false), flipped(false),
-      worldBox(), local(), world(), parent(pParent) {}
+    : name(), mesh(nullptr), rotation(), position(), scale(), isStatic(true), negativeScale(false),
+      flipped(false), worldBox(), local(), world(), parent(pParent) {}
 
 Node::~Node() {
     DEBUG_STRING("~Node");
@@ -73,7 +73,8 @@ void Node::loadMeshInstance(const y3d::MeshInstance* instance, Mesh* pMesh, Mate
             throw Exception("Mesh '%s' has no material for index %d", mesh->name.c_str(), i);
         Material* material = materialList.find(materialName);
         if (material == nullptr)
-            throw Exception("Could not find material '%s' for submesh in '%s'", materialName.c_str(), name.c_str());
+            throw Exception("Could not find material '%s' for submesh in '%s'", materialName.c_str(),
+                            name.c_str());
         materials[static_cast<size_t>(i)] = material;
         submeshes.addSubmeshJob(&mesh->submeshes[static_cast<size_t>(i)], mesh, material);
     }

@@ -39,8 +39,8 @@ RenderManager::RenderManager() {
     mJobs.reserve(kReservedJobs);
 }
 
-void RenderManager::add(const Submesh* submesh, const Material* material, const MathBase::Matrix4x4Col& matrix,
-                        unsigned int flags) {
+void RenderManager::add(const Submesh* submesh, const Material* material,
+                        const MathBase::Matrix4x4Col& matrix, unsigned int flags) {
     Job job;
     job.submesh = submesh;
     job.material = material;

@@ -76,7 +76,8 @@ void Submesh::render(const Submesh* previous) const {
         const GLenum format = indexBuffer->format;
         const std::uintptr_t offset = static_cast<std::uintptr_t>(indexOffset) * indexSize(format);
         GLExt::drawRangeElements(GL_TRIANGLES, mFirstVertex, mFirstVertex + mNumVertices,
-                                 static_cast<GLsizei>(mNumIndices), format, reinterpret_cast<const void*>(offset));
+                                 static_cast<GLsizei>(mNumIndices), format,
+                                 reinterpret_cast<const void*>(offset));
         PK_GL_CHECK(kSource, "glDrawRangeElements( GL_TRIANGLES, mFirstVertex, mFirstVertex+mNumVertices, "
                              "mNumIndices, format, BUFFER_OFFSET(offset));");
     } else {

@@ -50,7 +50,8 @@ const UploadTexts kIndexTexts = {
     "glBindBufferARB( GL_ELEMENT_ARRAY_BUFFER_ARB, 0)"};
 
 // A GL buffer filled with bytes and left unbound; the record holds its one reference.
-BufferARB* upload(GLenum target, const std::vector<unsigned char>& bytes, GLenum format, const UploadTexts& texts) {
+BufferARB* upload(GLenum target, const std::vector<unsigned char>& bytes, GLenum format,
+                  const UploadTexts& texts) {
     GLuint id = 0;
     GLExt::genBuffers(1, &id);
     PK_GL_CHECK(kSource, texts.gen);
@@ -89,7 +90,8 @@ SubmeshManager::~SubmeshManager() {
 bool SubmeshManager::shouldIndex(unsigned int vertices, unsigned int indices) {
     // The product in extended precision with the single-precision constant, as
     // the threshold has always been taken.
-    return static_cast<long double>(vertices) <= static_cast<long double>(indices) * static_cast<long double>(0.93f);
+    return static_cast<long double>(vertices) <=
+           static_cast<long double>(indices) * static_cast<long double>(0.93f);
 }
 
 int SubmeshManager::indexBits(unsigned int vertices) {
@@ -126,8 +128,8 @@ std::string SubmeshManager::checkStreams(const y3d::Submesh& source) {
         for (size_t i = 0; i < source.mIndices->size(); ++i) {
             const unsigned int index = (*source.mIndices)[i].mIndex;
             if (index >= positions) {
-                std::snprintf(text, sizeof text, "index %zu is %u, but there are only %zu positions", i, index,
-                              positions);
+                std::snprintf(text, sizeof text, "index %zu is %u, but there are only %zu positions", i,
+                              index, positions);
                 return text;
             }
         }
@@ -163,12 +165,14 @@ void SubmeshManager::addSubmeshJob(Submesh* submesh, Mesh* mesh, Material*) {
     const unsigned int mask = ytd::Utils::getFormat(source);
     const GLenum format = interleavedFormat(mask);
     if (format == 0)
-        throw Exception("The mesh '%s' has a submesh of vertex format 0x%X, which cannot be drawn!", meshName, mask);
+        throw Exception("The mesh '%s' has a submesh of vertex format 0x%X, which cannot be drawn!", meshName,
+                        mask);
     DEBUG_STRING("%s", formatName(format));
 
     y3d::Submesh* writable = const_cast<y3d::Submesh*>(source);
     const y3d::Submesh::IndexList* remap = indexed ? nullptr : source->mIndices;
-    std::vector<unsigned char> bytes(static_cast<size_t>(ytd::Utils::getVertexBufferSize(writable, mask, remap)));
+    std::vector<unsigned char> bytes(
+        static_cast<size_t>(ytd::Utils::getVertexBufferSize(writable, mask, remap)));
     ytd::Utils::compileVertexBuffer(bytes.data(), source, mask, remap, 0);
     BufferARB* vertices = upload(GL_ARRAY_BUFFER_ARB, bytes, format, kVertexTexts);
 

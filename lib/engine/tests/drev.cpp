@@ -176,8 +176,9 @@ TEST(Transforms, FlipsFollowTheChain) {
         bool flipped;
     };
     // Each node is the child of the one before.
-    const Case chain[] = {{Vector3f(1, 1, -1), true},  {Vector3f(1, 1, 1), true},   {Vector3f(-1, 1, 1), false},
-                          {Vector3f(1, 1, 1), false},  {Vector3f(-1, -1, 1), false}, {Vector3f(-2, -1, -1), true},
+    const Case chain[] = {{Vector3f(1, 1, -1), true},   {Vector3f(1, 1, 1), true},
+                          {Vector3f(-1, 1, 1), false},  {Vector3f(1, 1, 1), false},
+                          {Vector3f(-1, -1, 1), false}, {Vector3f(-2, -1, -1), true},
                           {Vector3f(1, -1, 1), false}};
     std::vector<std::unique_ptr<Node>> nodes;
     Node* parent = nullptr;
@@ -232,12 +233,14 @@ TEST(CameraTables, ViewOfAnUnturnedCameraLooksDownTheFileAxis) {
 
     const Matrix4x4Col moved = Camera::viewMatrix(Vector3f(1, 2, 3), Vector3f(2, 1, 1), Quatf());
     expectMatrixNear(moved,
-                     rx * Matrix4x4Col::scale(Vector3f(0.5f, 1, 1)) * Matrix4x4Col::translation(Vector3f(-1, -2, -3)),
+                     rx * Matrix4x4Col::scale(Vector3f(0.5f, 1, 1)) *
+                         Matrix4x4Col::translation(Vector3f(-1, -2, -3)),
                      1e-6f);
     // A camera turned to look along -z in our axes sees a point before it straight ahead.
     Quatf level;
     level.fromBlenderEuler(Vector3f(kPi / 2, 0, 0));
-    const Vector3f eye = Camera::viewMatrix(Vector3f(), Vector3f(1, 1, 1), level).transformPoint(Vector3f(0, 0, -5));
+    const Vector3f eye =
+        Camera::viewMatrix(Vector3f(), Vector3f(1, 1, 1), level).transformPoint(Vector3f(0, 0, -5));
     EXPECT_NEAR(eye.x, 0, 1e-5f);
     EXPECT_NEAR(eye.y, 0, 1e-5f);
     EXPECT_NEAR(eye.z, -5, 1e-5f);
@@ -279,10 +282,10 @@ TEST(CameraTables, ValuesThatMakeNoViewAreRefused) {
         Vector3f position;
     };
     const Case cases[] = {
-        {Vector3f(0, 1, 1), 1.0f, Vector3f()},     {Vector3f(1, 1e-11f, 1), 1.0f, Vector3f()},
-        {Vector3f(1, 1, -1e-12f), 1.0f, Vector3f()}, {Vector3f(1, 1, 1), 0.0f, Vector3f()},
-        {Vector3f(1, 1, 1), kPi, Vector3f()},      {Vector3f(1, 1, 1), -1.0f, Vector3f()},
-        {Vector3f(1, 1, 1), nan, Vector3f()},      {Vector3f(nan, 1, 1), 1.0f, Vector3f()},
+        {Vector3f(0, 1, 1), 1.0f, Vector3f()},          {Vector3f(1, 1e-11f, 1), 1.0f, Vector3f()},
+        {Vector3f(1, 1, -1e-12f), 1.0f, Vector3f()},    {Vector3f(1, 1, 1), 0.0f, Vector3f()},
+        {Vector3f(1, 1, 1), kPi, Vector3f()},           {Vector3f(1, 1, 1), -1.0f, Vector3f()},
+        {Vector3f(1, 1, 1), nan, Vector3f()},           {Vector3f(nan, 1, 1), 1.0f, Vector3f()},
         {Vector3f(1, 1, 1), 1.0f, Vector3f(inf, 0, 0)},
     };
     for (const Case& c : cases) {
@@ -304,7 +307,8 @@ TEST(CameraTables, TracksThatCanReachNoViewAreRefusedAtLoad) {
     camera.name = "eye";
     camera.lensTrack.mValue.mBaseValue = 0.8f;
     EXPECT_THROW(camera.checkTracks(), Pelkar::Exception); // the file's default scale is 0
-    for (y3d::TrackBlenderFloat* channel : {&camera.scaleTrack.mX, &camera.scaleTrack.mY, &camera.scaleTrack.mZ})
+    for (y3d::TrackBlenderFloat* channel :
+         {&camera.scaleTrack.mX, &camera.scaleTrack.mY, &camera.scaleTrack.mZ})
         channel->mBaseValue = 1.0f;
     EXPECT_NO_THROW(camera.checkTracks());
     y3d::TrackBlenderFloat::Key key;
@@ -440,8 +444,9 @@ TEST(Paths, TexturePathGetsItsSlash) {
 
 TEST(Paths, FindXmlIteratorPrefersTheNameThenTheLastWildcard) {
     Xml::XmlParser document;
-    document.parse(std::string("<doc><root><item name=\"*\" v=\"1\"/><item name=\"x\" v=\"2\"/><other name=\"y\"/>"
-                               "<item name=\"*\" v=\"3\"/><item name=\"y\" v=\"4\"/></root></doc>"));
+    document.parse(
+        std::string("<doc><root><item name=\"*\" v=\"1\"/><item name=\"x\" v=\"2\"/><other name=\"y\"/>"
+                    "<item name=\"*\" v=\"3\"/><item name=\"y\" v=\"4\"/></root></doc>"));
     const Xml::XmlParser& constant = document;
     Xml::IteratorConst root = constant.createIterator("root");
     ASSERT_TRUE(++root);

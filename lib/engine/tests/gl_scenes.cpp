@@ -235,8 +235,8 @@ struct GoldenCase {
 };
 
 const GoldenCase kGoldenFrames[] = {
-    {"avgrund.xml", 0.0f, "avgrund_00"},  {"avgrund.xml", 13.0f, "avgrund_13"},
-    {"avgrund.xml", 30.0f, "avgrund_30"}, {"katedral.xml", 0.0f, "katedral_00"},
+    {"avgrund.xml", 0.0f, "avgrund_00"},    {"avgrund.xml", 13.0f, "avgrund_13"},
+    {"avgrund.xml", 30.0f, "avgrund_30"},   {"katedral.xml", 0.0f, "katedral_00"},
     {"katedral.xml", 12.0f, "katedral_12"}, {"katedral.xml", 24.0f, "katedral_24"},
 };
 
@@ -247,7 +247,8 @@ TEST_F(GLScenes, GoldenFrames) {
             load(c.description);
             loaded = c.description;
         }
-        EXPECT_TRUE(TestSupport::matchesGolden(frameAt(c.time), kGoldenDir, c.golden, kSceneFrame)) << c.golden;
+        EXPECT_TRUE(TestSupport::matchesGolden(frameAt(c.time), kGoldenDir, c.golden, kSceneFrame))
+            << c.golden;
     }
 }
 

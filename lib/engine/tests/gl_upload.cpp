@@ -39,7 +39,8 @@ y3d::Submesh* grid(const std::string& material, int columns, bool normals, bool 
     std::vector<y3d::Index> indices;
     for (int j = 0; j <= columns; ++j)
         for (int i = 0; i <= columns; ++i) {
-            positions.push_back(Vector3f(static_cast<float>(i) / columns - 0.5f, static_cast<float>(j) / columns - 0.5f, 0));
+            positions.push_back(
+                Vector3f(static_cast<float>(i) / columns - 0.5f, static_cast<float>(j) / columns - 0.5f, 0));
             up.push_back(Vector3f(0, 0, 1));
             coords.push_back(Vector3f(static_cast<float>(i) / columns, static_cast<float>(j) / columns, 0));
         }
@@ -151,7 +152,8 @@ struct ErrorCase {
 
 const ErrorCase kErrors[] = {
     {"missing mesh",
-     "The mesh named 'ghost' was not found! Tip: Y3D doesn't export meshes with 0 faces! Check using Outliner in "
+     "The mesh named 'ghost' was not found! Tip: Y3D doesn't export meshes with 0 faces! Check using "
+     "Outliner in "
      "blender!",
      false, [](y3d::Manager&, y3d::Scene& s) { placed(s, new y3d::MeshInstance("n", "ghost"), Vector3f()); }},
     {"no material name", "Mesh 'm' has no material for index 0", false,
@@ -202,7 +204,8 @@ const ErrorCase kErrors[] = {
          y3d::Camera* camera = s.addChild(new y3d::Camera("flat"));
          camera->mLens.mValue.mBaseValue = 0.8f;
      }},
-    {"camera lens of pi", "'wide'", true, [](y3d::Manager&, y3d::Scene& s) {
+    {"camera lens of pi", "'wide'", true,
+     [](y3d::Manager&, y3d::Scene& s) {
          y3d::Camera* camera = placed(s, new y3d::Camera("wide"), Vector3f());
          camera->mLens.mValue.mBaseValue = 3.1415927f;
      }},
@@ -218,7 +221,8 @@ TEST_F(GLUpload, SceneDataErrorsNameWhatIsWrongAndForgetTheArchives) {
             ADD_FAILURE() << c.name << ": loaded";
         } catch (const Pelkar::Exception& error) {
             if (c.partial)
-                EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << c.name << ": " << error.what();
+                EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos)
+                    << c.name << ": " << error.what();
             else
                 EXPECT_STREQ(error.what(), c.message) << c.name;
         }
@@ -311,8 +315,8 @@ TEST_F(GLUpload, BuffersAreBoundOnlyWhenTheyChange) {
     addMesh(file, "wide", grid("a", 17, true, false)); // 324 vertices: 16-bit indices
     y3d::Submesh* flat = grid("a", 1, false, false);
     // Six vertices for six indices: de-indexed.
-    flat->setPositions({Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(1, 1, 0), Vector3f(0, 0, 0), Vector3f(1, 1, 0),
-                        Vector3f(0, 1, 0)});
+    flat->setPositions({Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(1, 1, 0), Vector3f(0, 0, 0),
+                        Vector3f(1, 1, 0), Vector3f(0, 1, 0)});
     flat->addUVW(std::vector<Vector3f>(6, Vector3f()));
     flat->setIndices(std::vector<y3d::Index>{0, 1, 2, 3, 4, 5});
     addMesh(file, "flat", flat);
