@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -462,6 +463,47 @@ TEST_F(GLUpload, CulledNodesMakeNoJobs) {
     engine.draw();
     ASSERT_EQ(engine.renderManager.mJobs.size(), 1u);
     EXPECT_EQ(engine.renderManager.mJobs[0].submesh, &engine.findNode("seen")->mesh->submeshes[0]);
+    device().endFrame();
+}
+
+TEST_F(GLUpload, TexturePathIsPrefixedAndJobsOfOneSubmeshSortByTexture) {
+    mkdir((mFolder + "pics").c_str(), 0755);
+    const std::vector<unsigned char> light(4 * 4 * 4, 200), dark(4 * 4 * 4, 40);
+    ASSERT_TRUE(TestSupport::writePng(mFolder + "pics/light.png", light.data(), 4, 4));
+    ASSERT_TRUE(TestSupport::writePng(mFolder + "pics/dark.png", dark.data(), 4, 4));
+    y3d::Manager file;
+    addMaterial(file, "first", y3d::Color4f(1, 1, 1, 1), "light");
+    addMaterial(file, "second", y3d::Color4f(1, 1, 1, 1), "dark");
+    addMaterial(file, "plain", y3d::Color4f(1, 1, 1, 1));
+    file.addImage("light", "light.png");
+    file.addImage("dark", "dark.png");
+    addMesh(file, "m", grid("plain", 2, true, true));
+    y3d::Scene* scene = file.addScene("s");
+    addCamera(*scene);
+    for (const char* material : {"second", "plain", "first", "second"}) {
+        y3d::MeshInstance* node = placed(*scene, new y3d::MeshInstance(material, "m"), Vector3f());
+        node->setMaterialReference(0, material);
+    }
+    ASSERT_TRUE(file.save(mFolder + "s.y3d"));
+    writeText("s.xml", "<d><scene filename=\"s.y3d\" texturepath=\"pics\" name=\"s\"/></d>");
+    Engine& engine = load();
+    EXPECT_EQ(engine.texturePath, "pics/");
+    const int firstName = engine.materialManager.find("first")->texture.getSortableID();
+    const int secondName = engine.materialManager.find("second")->texture.getSortableID();
+    ASSERT_NE(firstName, secondName);
+
+    device().beginFrame();
+    engine.updateKeyframing(0.0f);
+    engine.draw();
+    ASSERT_EQ(engine.renderManager.mJobs.size(), 4u);
+    std::vector<int> names;
+    for (const Pelkar::RenderManager::Job& job : engine.renderManager.mJobs)
+        names.push_back(job.material->texture.isNull() ? 0 : job.material->texture.getSortableID());
+    // The untextured job first, then by GL texture name; the two jobs of one material together.
+    EXPECT_EQ(names[0], 0);
+    EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+    EXPECT_EQ(std::count(names.begin(), names.end(), secondName), 2);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     device().endFrame();
 }
 
