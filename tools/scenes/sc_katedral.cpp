@@ -174,10 +174,10 @@ void buildMaterials(SceneOutput& out) {
     y3d::Manager& f = out.file;
     addMaterial(
         f, "marble",
-        {{1, 1, 1, 1}, {0.45f, 0.45f, 0.45f, 1}, {0.6f, 0.6f, 0.6f, 1}, {0, 0, 0, 1}, 90, false, "marble"});
+        {{1, 1, 1, 1}, {0.32f, 0.32f, 0.34f, 1}, {0.6f, 0.6f, 0.6f, 1}, {0, 0, 0, 1}, 90, false, "marble"});
     addMaterial(f, "stone",
                 {{1, 0.97f, 0.92f, 1},
-                 {0.42f, 0.4f, 0.38f, 1},
+                 {0.3f, 0.28f, 0.27f, 1},
                  {0.05f, 0.05f, 0.05f, 1},
                  {0, 0, 0, 1},
                  8,
@@ -185,7 +185,7 @@ void buildMaterials(SceneOutput& out) {
                  "stone"});
     addMaterial(
         f, "vault",
-        {{0.85f, 0.85f, 0.95f, 1}, {0.3f, 0.3f, 0.38f, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}, 4, false, "stone"});
+        {{0.85f, 0.85f, 0.95f, 1}, {0.2f, 0.2f, 0.27f, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}, 4, false, "stone"});
     addMaterial(f, "glass", {{1, 1, 1, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}, 0, true, "glass"});
     addMaterial(f, "gold",
                 {{1, 0.9f, 0.6f, 1},

@@ -184,7 +184,7 @@ AM::Image glassTexture() {
 AM::Image goldTexture() {
     const Noise noise(707);
     return paint(128, [&noise](float u, float v) {
-        const float pattern = std::sin(u * 2 * kPi * 4) * std::sin(v * 2 * kPi * 4);
+        const float pattern = std::sin(u * 2 * kPi * 2) * std::sin(v * 2 * kPi * 2);
         const float relief = smoothstep(0.2f, 0.8f, std::fabs(pattern));
         const Color deep = {0.45f, 0.30f, 0.06f}, bright = {1.0f, 0.85f, 0.40f};
         return mix(deep, bright, clamp01(0.3f + 0.6f * relief + 0.2f * noise.fractal(u * 16, v * 16, 3, 16)));
