@@ -66,8 +66,7 @@ namespace {
 bool isEndTag(const BufferReader& reader, uint32_t start) {
     uint32_t i = start;
     auto skipSpace = [&] {
-        while (i < reader.pos && (reader.data[i] == ' ' || reader.data[i] == '\t' || reader.data[i] == '\r' ||
-                                  reader.data[i] == '\n'))
+        while (i < reader.pos && BufferReader::isWhitespace(reader.data[i]))
             ++i;
     };
     skipSpace();
