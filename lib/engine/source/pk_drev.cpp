@@ -91,8 +91,13 @@ void Engine::loadScene(const std::string& description) {
         throw Exception("The scene description '%s' could not be found!", description.c_str());
 
     Xml::XmlParser document;
-    document.parse(reinterpret_cast<const char*>(descriptionFile->data),
-                   static_cast<int>(descriptionFile->length));
+    try {
+        document.parse(reinterpret_cast<const char*>(descriptionFile->data),
+                       static_cast<int>(descriptionFile->length));
+    } catch (const Xml::XmlException& error) {
+        // The reader knows the line, not the file.
+        throw Xml::XmlException("'%s': %s", description.c_str(), error.what());
+    }
     const Xml::XmlParser& constDocument = document;
     Xml::IteratorConst sceneElement = constDocument.createIterator("scene");
     if (!++sceneElement)
@@ -109,7 +114,11 @@ void Engine::loadScene(const std::string& description) {
     LoadState state;
     state.file.reset(new y3d::Manager());
     y3d::Manager* file = state.file.get();
-    file->load(sceneFile->data, static_cast<int>(sceneFile->length));
+    try {
+        file->load(sceneFile->data, static_cast<int>(sceneFile->length));
+    } catch (const y3d::Exception& error) {
+        throw y3d::Exception("'%s': %s", filename.c_str(), error.what());
+    }
     if (file->mScenes.empty())
         throw Exception("No scenes in '%s' mentioned from '%s'", filename.c_str(), description.c_str());
     y3d::Scene* scene = file->getScene(sceneName);

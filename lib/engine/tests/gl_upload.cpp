@@ -261,9 +261,20 @@ TEST_F(GLUpload, FileErrors) {
         }
         EXPECT_EQ(mEngine->archiveManager, nullptr);
     }
-    EXPECT_THROW(load("broken.xml"), Xml::XmlException);
+    // The other layers' errors keep their type and text, behind the file's name.
+    try {
+        load("broken.xml");
+        ADD_FAILURE() << "broken.xml loaded";
+    } catch (const Xml::XmlException& error) {
+        EXPECT_EQ(std::string(error.what()).rfind("'broken.xml': ", 0), 0u) << error.what();
+    }
     EXPECT_EQ(mEngine->archiveManager, nullptr);
-    EXPECT_THROW(load("garbage.xml"), y3d::Exception);
+    try {
+        load("garbage.xml");
+        ADD_FAILURE() << "garbage.xml loaded";
+    } catch (const y3d::Exception& error) {
+        EXPECT_EQ(std::string(error.what()).rfind("'garbage.y3d': ", 0), 0u) << error.what();
+    }
     EXPECT_EQ(mEngine->textureManager.getArchiveManager(), nullptr);
 
     y3d::Manager pictureless;
