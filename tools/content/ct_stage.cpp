@@ -6,6 +6,7 @@
 
 #include "am.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 
@@ -39,6 +40,30 @@ bool writeWhole(AM::ArchiveManager& archives, int archive, const std::string& na
         error = "cannot write '" + name + "'";
         return false;
     }
+    return true;
+}
+
+// The scene player's files (descriptions, scene files, their pictures), made by the
+// scene tool into generated/scenes/, go to data/ as they are.
+bool copyScenes(AM::ArchiveManager& stage, int data, const std::string& scenesDir, std::string& error) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(scenesDir, ec))
+        return true;
+    AM::ArchiveManager scenes;
+    scenes.addArchive(scenesDir + "/");
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(scenesDir, ec))
+        if (entry.is_regular_file())
+            names.push_back(entry.path().filename().string());
+    if (ec) {
+        error = "cannot list '" + scenesDir + "': " + ec.message();
+        return false;
+    }
+    std::sort(names.begin(), names.end());
+    Bytes bytes;
+    for (const std::string& name : names)
+        if (!readWhole(scenes, name, bytes, error) || !writeWhole(stage, data, name, bytes, error))
+            return false;
     return true;
 }
 
@@ -81,7 +106,8 @@ bool buildStage(const std::string& stageDir, const StageInputs& inputs, std::str
         {inputs.configuration.script, toBytes(demoScriptText())},
         {"overlay.png", overlayPng},
     };
-    return writeWhole(stage, data, "tolvenhark.font", font, error) &&
+    return copyScenes(stage, data, inputs.generatedDir + "/scenes", error) &&
+           writeWhole(stage, data, "tolvenhark.font", font, error) &&
            writeWhole(stage, data, "tolvenhark_logo.png", logo, error) &&
            packZip(stageDir + "/quenmaravostil.yqd", packed, error) &&
            writeWhole(stage, top, "tolvenhark.xml", toBytes(configurationText(inputs.configuration)), error);

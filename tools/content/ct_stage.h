@@ -10,7 +10,7 @@
 namespace Content {
 
 struct StageInputs {
-    std::string generatedDir;           // music.ogg, tolvenhark.font, tolvenhark_logo.png
+    std::string generatedDir; // music.ogg, tolvenhark.font, tolvenhark_logo.png, and scenes/ when made
     ConfigurationOptions configuration;
 };
 

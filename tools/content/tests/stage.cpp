@@ -82,6 +82,19 @@ TEST_F(StageFixture, AVideoDumpStageConfiguresTheDump) {
     EXPECT_NE(std::string::npos, text.find("fps=\"10\"")) << text;
 }
 
+TEST_F(StageFixture, TheScenesGoToTheDataFolder) {
+    fs::create_directories(generated / "scenes");
+    writeText(generated / "scenes" / "avgrund.xml", "<drev/>");
+    writeText(generated / "scenes" / "avgrund_rock.png", "rock");
+    std::string error;
+    Content::StageInputs inputs;
+    inputs.generatedDir = generated.string();
+    ASSERT_TRUE(Content::buildStage(stage.string(), inputs, error)) << error;
+    std::ifstream in(stage / "data" / "avgrund_rock.png");
+    EXPECT_EQ("rock", std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    EXPECT_TRUE(fs::exists(stage / "data" / "avgrund.xml"));
+}
+
 TEST_F(StageFixture, AMissingGeneratedFileIsNamed) {
     fs::remove(generated / "tolvenhark.font");
     std::string error;
