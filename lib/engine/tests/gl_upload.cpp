@@ -518,4 +518,34 @@ TEST_F(GLUpload, TexturePathIsPrefixedAndJobsOfOneSubmeshSortByTexture) {
     device().endFrame();
 }
 
+TEST_F(GLUpload, UnknownSceneNamePlaysTheFirstWithItsFirstCamera) {
+    y3d::Manager file;
+    y3d::Scene* first = file.addScene("first");
+    y3d::Dummy* holder = placed(*first, new y3d::Dummy("holder"), Vector3f(0, 5, 0));
+    placed(*holder, new y3d::Dummy("held"), Vector3f(1, 0, 0));
+    addCamera(*first)->mName = "front";
+    addCamera(*first)->mName = "back";
+    addCamera(*file.addScene("second"))->mName = "other";
+    ASSERT_TRUE(file.save(mFolder + "s.y3d"));
+    writeText("s.xml", "<d><scene filename=\"s.y3d\" name=\"third\"/><scene filename=\"none.y3d\"/></d>");
+    Engine& engine = load();
+    ASSERT_EQ(engine.cameras.size(), 2u);
+    ASSERT_EQ(engine.getActiveCamera(), engine.getCamera("front"));
+    EXPECT_EQ(engine.getCamera("other"), nullptr);
+    // The file's values count for nothing here.
+    EXPECT_EQ(engine.getActiveCamera()->near, 0.1f);
+    EXPECT_EQ(engine.getActiveCamera()->far, 2000.0f);
+    EXPECT_EQ(engine.getActiveCamera()->aspect, 4.0f / 3.0f);
+    EXPECT_EQ(engine.getCamera("back")->far, 500.0f);
+    // At load a child's world matrix already holds its parent's.
+    EXPECT_EQ(engine.findNode("held")->world.getTranslation(), Vector3f(1, 5, 0));
+}
+
+TEST_F(GLUpload, SceneWithoutCameraHasNoActiveCamera) {
+    y3d::Manager file;
+    placed(*file.addScene("s"), new y3d::Dummy("alone"), Vector3f());
+    write(file);
+    EXPECT_EQ(load().getActiveCamera(), nullptr);
+}
+
 } // namespace
