@@ -4,6 +4,7 @@
 #include "blood.h"
 #include "circle.h"
 #include "clear.h"
+#include "drevplayer.h"
 #include "flash.h"
 #include "overlay.h"
 
@@ -11,6 +12,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -29,8 +31,8 @@ public:
     EffectList(const EffectList&) = delete;
     EffectList& operator=(const EffectList&) = delete;
 
-    template <class T> T* make() {
-        T* effect = new T();
+    template <class T, class... Args> T* make(Args&&... args) {
+        T* effect = new T(std::forward<Args>(args)...);
         mEffects.push_back(effect); // never reallocates: room is reserved
         return effect;
     }
@@ -51,13 +53,17 @@ void play() {
 
     EffectList effects;
     Clear* clear = effects.make<Clear>();
+    DrevPlayer* drev = effects.make<DrevPlayer>("avgrund.xml", 2000.0f);
+    DrevPlayer* podium = effects.make<DrevPlayer>("katedral.xml", 2000.0f);
     Circle* circle = effects.make<Circle>();
     Flash* flash = effects.make<Flash>();
     Overlay* overlay = effects.make<Overlay>();
     Blood* blood = effects.make<Blood>();
 
     base.addEffect("clear", clear);
+    base.addEffect("drev", drev);
     base.addEffect("circle", circle);
+    base.addEffect("podium", podium);
     base.addEffect("flash", flash);
     base.addEffect("overlay", overlay);
     base.addEffect("blood", blood);
