@@ -48,6 +48,22 @@ bool anyValue(float value) {
     return finite(value);
 }
 
+// Whether every clip plane of projection . view has a direction to normalise:
+// a huge scale shrinks the view until the planes vanish, which the frustum
+// takes for a programming error.
+bool planesHaveDirection(const MathBase::Matrix4x4Col& projection, const MathBase::Matrix4x4Col& view) {
+    const MathBase::Matrix4x4Col clip = projection * view;
+    for (int k = 0; k < 3; ++k)
+        for (float sign : {-1.0f, 1.0f}) {
+            const MathBase::Vector3f normal(clip.get(3, 0) + sign * clip.get(k, 0),
+                                            clip.get(3, 1) + sign * clip.get(k, 1),
+                                            clip.get(3, 2) + sign * clip.get(k, 2));
+            if (!(normal.length() > 1E-10f))
+                return false;
+        }
+    return true;
+}
+
 } // namespace
 
 MathBase::Quatf evaluateRotation(const y3d::TrackQuatf& track, float time, const std::string& owner) {
@@ -124,7 +140,8 @@ void Camera::update() {
     mMatCameraInv = viewMatrix(position, scale, rotation);
     if (far > near) {
         mMatProj = projectionMatrix(fov, aspect, near, far);
-        if (!finiteMatrix(mMatCameraInv) || !finiteMatrix(mMatProj))
+        if (!finiteMatrix(mMatCameraInv) || !finiteMatrix(mMatProj) ||
+            !planesHaveDirection(mMatProj, mMatCameraInv))
             throw Exception("The camera '%s' has no usable view!", name.c_str());
         frustum.buildGL(mMatProj, mMatCameraInv);
     } else {

@@ -296,6 +296,11 @@ TEST(CameraTables, ValuesThatMakeNoViewAreRefused) {
         camera.position = c.position;
         EXPECT_THROW(camera.update(), Pelkar::Exception) << c.scale.x << " " << c.scale.y << " " << c.fov;
     }
+    // Finite but so large that the clip planes lose their direction.
+    Camera huge;
+    huge.scale = Vector3f(1e25f, 1e25f, 1e25f);
+    huge.fov = 1.0f;
+    EXPECT_THROW(huge.update(), Pelkar::Exception);
     Camera fine;
     fine.scale = Vector3f(-1, 1e-9f, 2);
     fine.fov = 3.1f;
