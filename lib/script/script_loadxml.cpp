@@ -2,17 +2,15 @@
 
 #include "script_assert.h"
 #include "script_effect.h"
+#include "script_numbers.h"
 #include "script_script.h"
 #include "script_spline.h"
 #include "script_trigger.h"
 
 #include "xml.h"
 
-#include <cmath>
-#include <cfloat>
 #include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,26 +18,6 @@
 namespace Script {
 
 namespace {
-
-// atof, narrowed to float without the undefined conversion of out-of-range values.
-float readFloat(const std::string& text) {
-    const double value = std::atof(text.c_str());
-    if (value > FLT_MAX)
-        return HUGE_VALF;
-    if (value < -FLT_MAX)
-        return -HUGE_VALF;
-    return static_cast<float>(value);
-}
-
-// atoi, with numbers beyond int held at its limits instead of undefined.
-int readInt(const std::string& text) {
-    const long value = std::strtol(text.c_str(), nullptr, 10);
-    if (value > INT_MAX)
-        return INT_MAX;
-    if (value < INT_MIN)
-        return INT_MIN;
-    return static_cast<int>(value);
-}
 
 // A scale that is absent means "unscaled"; an explicit "0" is kept.
 float readScale(const std::string& text) {

@@ -9,15 +9,13 @@
 #include "tn_hud.h"
 #include "tn_minihud.h"
 
+#include "script_numbers.h"
 #include "xml.h"
 
 #include <SDL/SDL.h>
 
-#include <cfloat>
 #include <climits>
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 namespace Tolvenhark {
@@ -27,26 +25,6 @@ namespace {
 const char* const kConfigFile = "tolvenhark.xml";
 const char* const kScreenshotFile = "screenshot.png";
 const float kRequiredSoundVersion = 3.73f;
-
-// strtod, narrowed to float without the undefined conversion of values beyond it.
-float readFloat(const std::string& text) {
-    const double value = std::strtod(text.c_str(), nullptr);
-    if (value > FLT_MAX)
-        return HUGE_VALF;
-    if (value < -FLT_MAX)
-        return -HUGE_VALF;
-    return static_cast<float>(value);
-}
-
-// strtol in base 10, held at the limits of int.
-int readInt(const std::string& text) {
-    const long value = std::strtol(text.c_str(), nullptr, 10);
-    if (value > INT_MAX)
-        return INT_MAX;
-    if (value < INT_MIN)
-        return INT_MIN;
-    return static_cast<int>(value);
-}
 
 // Seconds to the stream's milliseconds, truncated; a seek far past the end (Page
 // Up has no bound) must not overflow the conversion.
@@ -186,7 +164,7 @@ void Base::load(const std::string& path) {
 void Base::readTime(Xml::XmlParser& document) {
     Xml::Iterator it = document.createIterator("time");
     while (++it)
-        mStartTime = readFloat(it->getValue("start"));
+        mStartTime = Script::readFloat(it->getValue("start"));
 }
 
 void Base::readHud(Xml::XmlParser& document) {
@@ -201,8 +179,8 @@ void Base::readWindows(Xml::XmlParser& document) {
     Xml::Iterator it = document.createIterator("window");
     while (++it) {
         const std::string caption = it->getValue("caption");
-        const int width = readInt(it->getValue("width"));
-        const int height = readInt(it->getValue("height"));
+        const int width = Script::readInt(it->getValue("width"));
+        const int height = Script::readInt(it->getValue("height"));
         mFullscreen = it->getValue("mode") == "fullscreen";
         const bool opengl = it->getValue("type") == "opengl";
         std::printf("Opening window ['%s'][%dx%d][%s][%s]\n", caption.c_str(), width, height,
@@ -295,9 +273,9 @@ void Base::readVideoDump(Xml::XmlParser& document) {
         return;
     const std::string name = it->getValue("name");
     // The frames take the window's size: the element's width and height are left.
-    const int fps = readInt(it->getValue("fps"));
-    int fpsBase = readInt(it->getValue("fpsbase"));
-    int frameSkip = readInt(it->getValue("frameskip"));
+    const int fps = Script::readInt(it->getValue("fps"));
+    int fpsBase = Script::readInt(it->getValue("fpsbase"));
+    int frameSkip = Script::readInt(it->getValue("frameskip"));
     if (fpsBase <= 0)
         fpsBase = 1;
     if (frameSkip <= 0)
