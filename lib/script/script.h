@@ -1,6 +1,6 @@
 // script: the timeline. A tree of timed effects, each with timed triggers and
 // animated splines, evaluated once per frame into the Callback objects bound to
-// the effects' names, and read from and written to an XML script.
+// the effects' names, read from and written to an XML script or built in code.
 // Ownership: the ScriptEngine owns its top-level effects; an effect owns its nested
 // effects, triggers and splines; a spline owns its keys. Whoever takes an object
 // out of its owner's list destroys it or hands it on. Callbacks are never owned.
@@ -12,9 +12,11 @@
 #ifndef SCRIPT_H
 #define SCRIPT_H
 
+#include "script_builder.h"
 #include "script_callback.h"
 #include "script_effect.h"
 #include "script_loadxml.h"
+#include "script_numbers.h"
 #include "script_savexml.h"
 #include "script_script.h"
 #include "script_spline.h"

@@ -1,51 +1,19 @@
 #include "ct_demoscript.h"
 
-#include <initializer_list>
-#include <utility>
-
 namespace Content {
 namespace {
+
+using Script::addEffect;
+using Script::addSpline;
+using Script::addTrigger;
 
 constexpr float kBar = 2.0f;
 constexpr float kBeat = 0.5f;
 constexpr float kEnd = 102.0f; // the soundtrack's length
 
-Script::Effect* addEffect(Script::ScriptEngine& engine, const char* name, float start, float end) {
-    Script::Effect* effect = new Script::Effect();
-    effect->name = name;
-    effect->start = start;
-    effect->end = end;
-    effect->enabled = true;
-    engine.effects.push_back(effect);
-    return effect;
-}
-
-void addTrigger(Script::Effect* effect, const char* name, const std::string& value, float start) {
-    Script::Trigger* trigger = new Script::Trigger();
-    trigger->name = name;
-    trigger->value = value;
-    trigger->start = start;
-    effect->triggers.push_back(trigger);
-}
-
-void addSpline(Script::Effect* effect, const char* name, const char* type,
-               std::initializer_list<std::pair<float, float>> keys) {
-    Script::Spline* spline = new Script::Spline();
-    spline->name = name;
-    spline->type = type;
-    for (const auto& k : keys) {
-        Script::Spline::Key* key = new Script::Spline::Key();
-        key->time = k.first;
-        key->value = k.second;
-        spline->keys.push_back(key);
-    }
-    spline->recalculate();
-    effect->splines.push_back(spline);
-}
-
 // The background colour changes with the sections of the song.
 void addBackground(Script::ScriptEngine& engine) {
-    Script::Effect* clear = addEffect(engine, "clear", 0.0f, kEnd);
+    Script::Effect* clear = addEffect(engine.effects, "clear", 0.0f, kEnd);
     addTrigger(clear, "color", "000000000", 0.0f);
     addTrigger(clear, "color", "008012034", 8 * kBar);
     addTrigger(clear, "color", "034006022", 16 * kBar);
@@ -55,20 +23,24 @@ void addBackground(Script::ScriptEngine& engine) {
 
 // A white disk fills the screen and shrinks away where a new section begins.
 void addSectionHits(Script::ScriptEngine& engine) {
-    for (int bar : {4, 8, 16, 40}) addEffect(engine, "circle", bar * kBar, bar * kBar + 1.5f);
+    for (int bar : {4, 8, 16, 40})
+        addEffect(engine.effects, "circle", bar * kBar, bar * kBar + 1.5f);
 }
 
 // Strips grow down the screen over the last four bars before a section changes.
 void addRisers(Script::ScriptEngine& engine) {
-    for (int bar : {12, 28, 44}) addEffect(engine, "blood", bar * kBar, (bar + 4) * kBar);
+    for (int bar : {12, 28, 44})
+        addEffect(engine.effects, "blood", bar * kBar, (bar + 4) * kBar);
 }
 
 // A short flash on the second beat of every bar where the snare plays.
 void addFlashes(Script::ScriptEngine& engine) {
     for (int bar = 16; bar < 48; ++bar) {
-        if (bar >= 32 && bar < 40) continue;
+        if (bar >= 32 && bar < 40)
+            continue;
         const bool warm = bar % 2 == 0;
-        Script::Effect* flash = addEffect(engine, "flash", bar * kBar + kBeat, bar * kBar + kBeat + 0.4f);
+        Script::Effect* flash =
+            addEffect(engine.effects, "flash", bar * kBar + kBeat, bar * kBar + kBeat + 0.4f);
         addTrigger(flash, "r", "1", 0.0f);
         addTrigger(flash, "g", warm ? "0.55" : "0.9", 0.0f);
         addTrigger(flash, "b", warm ? "0.15" : "1", 0.0f);
@@ -77,8 +49,9 @@ void addFlashes(Script::ScriptEngine& engine) {
 
 // The frame fades in at the start and out at the end, over everything else.
 void addFrame(Script::ScriptEngine& engine) {
-    Script::Effect* overlay = addEffect(engine, "overlay", 0.0f, kEnd);
-    addSpline(overlay, "alpha", "linear", {{0.0f, 0.0f}, {3.0f, 100.0f}, {kEnd - 4.0f, 100.0f}, {kEnd, 0.0f}});
+    Script::Effect* overlay = addEffect(engine.effects, "overlay", 0.0f, kEnd);
+    addSpline(overlay, "alpha", "linear",
+              {{0.0f, 0.0f}, {3.0f, 100.0f}, {kEnd - 4.0f, 100.0f}, {kEnd, 0.0f}});
 }
 
 } // namespace

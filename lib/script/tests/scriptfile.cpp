@@ -1,6 +1,5 @@
 #include "script.h"
 #include "support_recorder.h"
-#include "support_timeline.h"
 #include "xml.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +16,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using Script::addEffect;
+using Script::addSpline;
+using Script::addTrigger;
 using Script::Effect;
 using Script::ScriptEngine;
 using Script::Spline;

@@ -1,12 +1,13 @@
+#include "script_builder.h"
 #include "script_spline.h"
 #include "support_recorder.h"
-#include "support_timeline.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
+using Script::setKeys;
 using Script::Spline;
 
 namespace {

@@ -1,12 +1,18 @@
+#include "script_builder.h"
+#include "script_effect.h"
 #include "script_script.h"
+#include "script_spline.h"
+#include "script_trigger.h"
 #include "support_recorder.h"
-#include "support_timeline.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <stdexcept>
 
+using Script::addEffect;
+using Script::addSpline;
+using Script::addTrigger;
 using Script::Effect;
 using Script::ScriptEngine;
 

@@ -15,9 +15,9 @@
 #include <limits>
 #include <string>
 
-using hudtest::addEffect;
-using hudtest::addSpline;
-using hudtest::addTrigger;
+using Script::addEffect;
+using Script::addSpline;
+using Script::addTrigger;
 using Tolvenhark::HUD;
 using Tolvenhark::HUDKeys;
 
@@ -109,8 +109,8 @@ TEST_F(HUDTest, TheRedLineMarksTheCurrentTime) {
 }
 
 TEST_F(HUDTest, AnEffectBarCoversItsColumnsBetweenTwoTicks) {
-    addEffect(engine, "first", 0.0f, 1.0f);
-    addEffect(engine, "flash", 90.0f, 95.0f);
+    addEffect(engine.effects, "first", 0.0f, 1.0f);
+    addEffect(engine.effects, "flash", 90.0f, 95.0f);
     bind("flash");
     hud.setScriptEngine(&engine);
     hudtest::sendTime(hud, 100.0f);
@@ -143,8 +143,8 @@ TEST_F(HUDTest, BarAndNameShowWhetherAnEffectIsDisabledUnboundOrRunning) {
     };
     for (const Case& c : cases) {
         Script::ScriptEngine timeline;
-        addEffect(timeline, "selected", 50.0f, 60.0f);
-        addEffect(timeline, c.name, 0.0f, 20.0f, c.enabled);
+        addEffect(timeline.effects, "selected", 50.0f, 60.0f);
+        addEffect(timeline.effects, c.name, 0.0f, 20.0f, c.enabled);
         if (c.bound)
             timeline.addCallback(c.name, &callback);
         hud.setScriptEngine(&timeline);
@@ -160,9 +160,9 @@ TEST_F(HUDTest, BarAndNameShowWhetherAnEffectIsDisabledUnboundOrRunning) {
 }
 
 TEST_F(HUDTest, EffectsOutsideTheViewShowOnlyTheirLabels) {
-    Script::Effect* before = addEffect(engine, "before", 10.0f, 80.0f);
-    addTrigger(before, "t", 0.0f);
-    addEffect(engine, "after", 120.0f, 130.0f);
+    Script::Effect* before = addEffect(engine.effects, "before", 10.0f, 80.0f);
+    addTrigger(before, "t", "", 0.0f);
+    addEffect(engine.effects, "after", 120.0f, 130.0f);
     bind("before");
     bind("after");
     hud.setScriptEngine(&engine);
@@ -175,8 +175,8 @@ TEST_F(HUDTest, EffectsOutsideTheViewShowOnlyTheirLabels) {
 }
 
 TEST_F(HUDTest, TriggerTicksStandAtEachRepetitionAndGreyOnceFired) {
-    Script::Effect* effect = addEffect(engine, "fx", 10.0f, 30.0f);
-    Script::Trigger* trigger = addTrigger(effect, "pulse", 1.0f, 3, 0.5f);
+    Script::Effect* effect = addEffect(engine.effects, "fx", 10.0f, 30.0f);
+    Script::Trigger* trigger = addTrigger(effect, "pulse", "", 1.0f, 3, 0.5f);
     bind("fx");
     hud.setScriptEngine(&engine);
     hud.mEffectStatus[0].expanded = true;
@@ -198,8 +198,8 @@ TEST_F(HUDTest, TriggerTicksStandAtEachRepetitionAndGreyOnceFired) {
 }
 
 TEST_F(HUDTest, HugeRepeatCountsEndAtTheAxisEnd) {
-    Script::Effect* effect = addEffect(engine, "fx", 0.0f, 30.0f);
-    addTrigger(effect, "many", 0.5f, 2000000000, 0.25f);
+    Script::Effect* effect = addEffect(engine.effects, "fx", 0.0f, 30.0f);
+    addTrigger(effect, "many", "", 0.5f, 2000000000, 0.25f);
     hud.setScriptEngine(&engine);
     hud.mEffectStatus[0].expanded = true;
     hudtest::sendTime(hud, 5.0f);
@@ -207,7 +207,7 @@ TEST_F(HUDTest, HugeRepeatCountsEndAtTheAxisEnd) {
 }
 
 TEST_F(HUDTest, SplineCurvesUseAScaleOfAtLeastOne) {
-    Script::Effect* effect = addEffect(engine, "fx", 10.0f, 30.0f);
+    Script::Effect* effect = addEffect(engine.effects, "fx", 10.0f, 30.0f);
     Script::Spline* spline = addSpline(effect, "alpha", "linear", {{0.0f, 0.0f}, {2.0f, 0.5f}, {4.0f, 0.5f}});
     ASSERT_FLOAT_EQ(spline->absMax, 0.5f);
     bind("fx");
@@ -230,7 +230,7 @@ TEST_F(HUDTest, WildSplineValuesStayInsideTheirRow) {
     const float offsets[] = {1e30f, -1e30f, inf, -inf, std::nanf("")};
     for (float offset : offsets) {
         Script::ScriptEngine timeline;
-        Script::Effect* effect = addEffect(timeline, "fx", 0.0f, 40.0f);
+        Script::Effect* effect = addEffect(timeline.effects, "fx", 0.0f, 40.0f);
         Script::Spline* spline =
             addSpline(effect, "wild", "smooth", {{0.0f, 0.0f}, {10.0f, 1.0f}, {20.0f, -1.0f}});
         spline->valueoffset = offset;
@@ -249,8 +249,8 @@ TEST_F(HUDTest, WildSplineValuesStayInsideTheirRow) {
 }
 
 TEST_F(HUDTest, StatusStripsFollowTheSelectedRow) {
-    Script::Effect* effect = addEffect(engine, "fx", 0.0f, 30.0f);
-    addTrigger(effect, "word", 1.0f, 1, 0.0f, "hello");
+    Script::Effect* effect = addEffect(engine.effects, "fx", 0.0f, 30.0f);
+    addTrigger(effect, "word", "hello", 1.0f);
     addSpline(effect, "alpha", "smooth", {{0.0f, 0.0f}, {1.0f, 1.0f}, {2.0f, 0.0f}});
     hud.setScriptEngine(&engine);
     hud.mEffectStatus[0].expanded = true;
@@ -271,9 +271,9 @@ TEST_F(HUDTest, StatusStripsFollowTheSelectedRow) {
 }
 
 TEST_F(HUDTest, ALongTriggerValueStopsAtTheStripEdge) {
-    Script::Effect* effect = addEffect(engine, "fx", 0.0f, 30.0f);
+    Script::Effect* effect = addEffect(engine.effects, "fx", 0.0f, 30.0f);
     const std::string value(5000, 'W');
-    addTrigger(effect, std::string(300, 'n').c_str(), 1.0f, 1, 0.0f, value.c_str());
+    addTrigger(effect, std::string(300, 'n').c_str(), value.c_str(), 1.0f);
     hud.setScriptEngine(&engine);
     hud.mEffectStatus[0].expanded = true;
     hud.mCurrentRow = 1;
@@ -317,8 +317,8 @@ TEST_F(HUDTest, ClockAndRateTextsAreDrawnBelowTheList) {
 }
 
 TEST_F(HUDTest, SettingAnEngineAgainStartsAFreshStatusList) {
-    addEffect(engine, "a", 0.0f, 10.0f);
-    addEffect(engine, "b", 10.0f, 20.0f);
+    addEffect(engine.effects, "a", 0.0f, 10.0f);
+    addEffect(engine.effects, "b", 10.0f, 20.0f);
     hud.setScriptEngine(&engine);
     hud.mEffectStatus[1].expanded = true;
     hud.mCurrentEffect = 1;
@@ -334,9 +334,9 @@ TEST_F(HUDTest, SettingAnEngineAgainStartsAFreshStatusList) {
 // row's bottom on the band's last row, walking back keeps its top on the first.
 TEST_F(HUDTest, ScrollingKeepsTheSelectedRowInTheBand) {
     for (int i = 0; i < 5; ++i) {
-        Script::Effect* effect = addEffect(engine, "fx", 0.0f, 30.0f);
+        Script::Effect* effect = addEffect(engine.effects, "fx", 0.0f, 30.0f);
         for (int j = 0; j < 10; ++j)
-            addTrigger(effect, "t", static_cast<float>(j));
+            addTrigger(effect, "t", "", static_cast<float>(j));
     }
     hud.setScriptEngine(&engine);
     for (Tolvenhark::EffectStatus& status : hud.mEffectStatus)
@@ -373,13 +373,13 @@ TEST(HUDPictures, RepresentativeStateMatchesItsGolden) {
     engine.addCallback("intro", &callback);
     engine.addCallback("tunnel", &callback);
     engine.addCallback("scene", &callback);
-    addEffect(engine, "intro", 0.0f, 12.0f);
-    addEffect(engine, "tunnel", 8.0f, 30.0f, false);
-    addEffect(engine, "ghost", 20.0f, 26.5f);
-    Script::Effect* scene = addEffect(engine, "scene", 14.0f, 40.0f);
-    Script::Trigger* flash = addTrigger(scene, "flash", 2.0f, 4, 1.5f, "1.0");
+    addEffect(engine.effects, "intro", 0.0f, 12.0f);
+    addEffect(engine.effects, "tunnel", 8.0f, 30.0f, false);
+    addEffect(engine.effects, "ghost", 20.0f, 26.5f);
+    Script::Effect* scene = addEffect(engine.effects, "scene", 14.0f, 40.0f);
+    Script::Trigger* flash = addTrigger(scene, "flash", "1.0", 2.0f, 4, 1.5f);
     flash->fired = 2;
-    addTrigger(scene, "word", 9.0f, 1, 0.0f, "hello");
+    addTrigger(scene, "word", "hello", 9.0f);
     addSpline(scene, "zoom", "smooth", {{0.0f, 0.0f}, {4.0f, 2.0f}, {9.0f, -1.0f}, {16.0f, 0.5f}});
     addSpline(scene, "fade", "linear", {{0.0f, 0.0f}, {6.0f, 1.0f}, {20.0f, 1.0f}, {26.0f, 0.0f}});
 
@@ -402,15 +402,15 @@ TEST(HUDPictures, WritesAFewStatesForALook) {
     hudtest::NullCallback callback;
     for (const char* name : {"intro", "tunnel", "scene", "credits"})
         engine.addCallback(name, &callback);
-    addEffect(engine, "intro", 0.0f, 12.0f);
-    addEffect(engine, "tunnel", 8.0f, 30.0f, false);
-    addEffect(engine, "ghost", 20.0f, 26.5f);
-    Script::Effect* scene = addEffect(engine, "scene", 14.0f, 40.0f);
-    addTrigger(scene, "flash", 2.0f, 4, 1.5f, "1.0")->fired = 2;
-    addTrigger(scene, "word", 9.0f, 1, 0.0f, "hello, world");
+    addEffect(engine.effects, "intro", 0.0f, 12.0f);
+    addEffect(engine.effects, "tunnel", 8.0f, 30.0f, false);
+    addEffect(engine.effects, "ghost", 20.0f, 26.5f);
+    Script::Effect* scene = addEffect(engine.effects, "scene", 14.0f, 40.0f);
+    addTrigger(scene, "flash", "1.0", 2.0f, 4, 1.5f)->fired = 2;
+    addTrigger(scene, "word", "hello, world", 9.0f);
     addSpline(scene, "zoom", "smooth", {{0.0f, 0.0f}, {4.0f, 2.0f}, {9.0f, -1.0f}, {16.0f, 0.5f}});
     addSpline(scene, "fade", "bezier", {{0.0f, 0.0f}, {6.0f, 1.0f}, {20.0f, 1.0f}, {26.0f, 0.0f}});
-    addEffect(engine, "credits", 38.0f, 60.0f);
+    addEffect(engine.effects, "credits", 38.0f, 60.0f);
 
     HUD hud(assets.archives);
     hud.setScriptEngine(&engine);

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-using hudtest::addEffect;
-using hudtest::addSpline;
-using hudtest::addTrigger;
+using Script::addEffect;
+using Script::addSpline;
+using Script::addTrigger;
 using Tolvenhark::Events;
 using Tolvenhark::HUD;
 using Tolvenhark::HUDKeys;
@@ -62,7 +62,7 @@ std::string names(const Script::ScriptEngine& engine) {
 } // namespace
 
 TEST_F(HUDKeysTest, TypingANameAppendsCharactersBehindTheMark) {
-    addEffect(engine, "new", 0.0f, 10.0f);
+    addEffect(engine.effects, "new", 0.0f, 10.0f);
     attach();
     type({ctrl(HUDKeys::kN)});
     ASSERT_EQ(hud.mEditString, &engine.effects[0]->name);
@@ -79,7 +79,7 @@ TEST_F(HUDKeysTest, TypingANameAppendsCharactersBehindTheMark) {
 }
 
 TEST_F(HUDKeysTest, BackspaceRemovesTheCharacterBeforeTheMark) {
-    addEffect(engine, "new", 0.0f, 10.0f);
+    addEffect(engine.effects, "new", 0.0f, 10.0f);
     attach();
     type({ctrl(HUDKeys::kN), plain(HUDKeys::kBackspace)});
     EXPECT_EQ(engine.effects[0]->name, "ne|");
@@ -90,8 +90,8 @@ TEST_F(HUDKeysTest, BackspaceRemovesTheCharacterBeforeTheMark) {
 }
 
 TEST_F(HUDKeysTest, TriggerNamesAndValuesAndSplineNamesAreTypedToo) {
-    Script::Effect* effect = addEffect(engine, "fx", 0.0f, 10.0f);
-    Script::Trigger* trigger = addTrigger(effect, "word", 1.0f, 1, 0.0f, "hi");
+    Script::Effect* effect = addEffect(engine.effects, "fx", 0.0f, 10.0f);
+    Script::Trigger* trigger = addTrigger(effect, "word", "hi", 1.0f);
     Script::Spline* spline = addSpline(effect, "alpha", "linear", {{0.0f, 0.0f}, {1.0f, 1.0f}});
     attach();
     type({plain(HUDKeys::kRight), plain(HUDKeys::kDown), ctrl(HUDKeys::kV), plain('x'),
@@ -106,8 +106,8 @@ TEST_F(HUDKeysTest, TriggerNamesAndValuesAndSplineNamesAreTypedToo) {
 }
 
 TEST_F(HUDKeysTest, NewEffectsStartAtTheCurrentTimeDisabledAndSelected) {
-    addEffect(engine, "a", 0.0f, 10.0f);
-    addEffect(engine, "b", 10.0f, 20.0f);
+    addEffect(engine.effects, "a", 0.0f, 10.0f);
+    addEffect(engine.effects, "b", 10.0f, 20.0f);
     attach(33.25f);
     type({plain(HUDKeys::kDown), ctrl(HUDKeys::kF2)});
     ASSERT_EQ(engine.effects.size(), 3u);
@@ -126,7 +126,7 @@ TEST_F(HUDKeysTest, NewEffectsStartAtTheCurrentTimeDisabledAndSelected) {
 }
 
 TEST_F(HUDKeysTest, NewTriggersGoBeforeTheSelectedOne) {
-    Script::Effect* effect = addEffect(engine, "fx", 50.0f, 70.0f);
+    Script::Effect* effect = addEffect(engine.effects, "fx", 50.0f, 70.0f);
     attach(40.0f);
     type({ctrl(HUDKeys::kF3)});
     ASSERT_EQ(effect->triggers.size(), 1u);
@@ -152,7 +152,7 @@ TEST_F(HUDKeysTest, NewTriggersGoBeforeTheSelectedOne) {
 }
 
 TEST_F(HUDKeysTest, NewSplinesSpanTheEffect) {
-    Script::Effect* effect = addEffect(engine, "fx", 10.0f, 20.0f);
+    Script::Effect* effect = addEffect(engine.effects, "fx", 10.0f, 20.0f);
     attach();
     type({ctrl(HUDKeys::kF4)});
     ASSERT_EQ(effect->splines.size(), 1u);
@@ -174,10 +174,10 @@ TEST_F(HUDKeysTest, NewSplinesSpanTheEffect) {
 }
 
 TEST_F(HUDKeysTest, DeleteRemovesTheSelectedObject) {
-    Script::Effect* first = addEffect(engine, "a", 0.0f, 10.0f);
-    addEffect(engine, "b", 0.0f, 10.0f);
-    addTrigger(first, "t1", 0.0f);
-    addTrigger(first, "t2", 1.0f);
+    Script::Effect* first = addEffect(engine.effects, "a", 0.0f, 10.0f);
+    addEffect(engine.effects, "b", 0.0f, 10.0f);
+    addTrigger(first, "t1", "", 0.0f);
+    addTrigger(first, "t2", "", 1.0f);
     Script::Spline* five = addSpline(first, "five", "linear", {{0, 0}, {1, 1}, {2, 0}, {3, 1}, {4, 0}});
     addSpline(first, "three", "linear", {{0, 0}, {1, 1}, {2, 0}});
     attach();
@@ -213,7 +213,7 @@ TEST_F(HUDKeysTest, DeleteRemovesTheSelectedObject) {
 }
 
 TEST_F(HUDKeysTest, CtrlTStepsTheSplineType) {
-    Script::Effect* effect = addEffect(engine, "fx", 0.0f, 10.0f);
+    Script::Effect* effect = addEffect(engine.effects, "fx", 0.0f, 10.0f);
     Script::Spline* spline = addSpline(effect, "s", "bezier", {{0, 0}, {1, 1}, {2, 0}});
     attach();
     type({plain(HUDKeys::kRight), plain(HUDKeys::kDown)});
@@ -231,10 +231,10 @@ TEST_F(HUDKeysTest, CtrlTStepsTheSplineType) {
 }
 
 TEST_F(HUDKeysTest, CtrlOAndCtrlUpDownActOnEffectRowsOnly) {
-    Script::Effect* a = addEffect(engine, "a", 0.0f, 10.0f);
-    Script::Effect* b = addEffect(engine, "b", 0.0f, 10.0f);
-    addEffect(engine, "c", 0.0f, 10.0f);
-    addTrigger(b, "t", 0.0f);
+    Script::Effect* a = addEffect(engine.effects, "a", 0.0f, 10.0f);
+    Script::Effect* b = addEffect(engine.effects, "b", 0.0f, 10.0f);
+    addEffect(engine.effects, "c", 0.0f, 10.0f);
+    addTrigger(b, "t", "", 0.0f);
     attach();
     type({ctrl(HUDKeys::kO)});
     EXPECT_FALSE(a->enabled);
@@ -269,10 +269,10 @@ TEST_F(HUDKeysTest, CtrlOAndCtrlUpDownActOnEffectRowsOnly) {
 }
 
 TEST_F(HUDKeysTest, NavigationStopsAtTheEndsOfTheList) {
-    Script::Effect* a = addEffect(engine, "a", 0.0f, 10.0f);
-    Script::Effect* b = addEffect(engine, "b", 0.0f, 10.0f);
-    addTrigger(a, "t", 0.0f);
-    addTrigger(b, "t", 0.0f);
+    Script::Effect* a = addEffect(engine.effects, "a", 0.0f, 10.0f);
+    Script::Effect* b = addEffect(engine.effects, "b", 0.0f, 10.0f);
+    addTrigger(a, "t", "", 0.0f);
+    addTrigger(b, "t", "", 0.0f);
     addSpline(b, "s", "linear", {{0, 0}, {1, 1}});
     attach();
     struct Step {
@@ -326,7 +326,7 @@ TEST_F(HUDKeysTest, ZoomKeysChangeTheSpanInFiveSecondSteps) {
 }
 
 TEST_F(HUDKeysTest, EditModeMovesTheEdgesOfAnEffect) {
-    Script::Effect* effect = addEffect(engine, "fx", 0.0f, 10.0f);
+    Script::Effect* effect = addEffect(engine.effects, "fx", 0.0f, 10.0f);
     attach();
     const float step = tpp();
     type({plain(HUDKeys::kReturn)});
@@ -361,8 +361,8 @@ TEST_F(HUDKeysTest, EditModeMovesTheEdgesOfAnEffect) {
 }
 
 TEST_F(HUDKeysTest, EditModeMovesAndAddsTriggerRepetitions) {
-    Script::Effect* effect = addEffect(engine, "fx", 0.0f, 10.0f);
-    Script::Trigger* trigger = addTrigger(effect, "t", 2.0f);
+    Script::Effect* effect = addEffect(engine.effects, "fx", 0.0f, 10.0f);
+    Script::Trigger* trigger = addTrigger(effect, "t", "", 2.0f);
     attach();
     type({plain(HUDKeys::kRight), plain(HUDKeys::kDown), plain(HUDKeys::kReturn), plain(HUDKeys::kRight)});
     EXPECT_EQ(hud.mCurrentKey, 0) << "one repetition: nothing to the right";
@@ -396,7 +396,7 @@ TEST_F(HUDKeysTest, EditModeMovesAndAddsTriggerRepetitions) {
 }
 
 TEST_F(HUDKeysTest, EditModeMovesSplineKeysBetweenTheirNeighbours) {
-    Script::Effect* effect = addEffect(engine, "fx", 0.0f, 10.0f);
+    Script::Effect* effect = addEffect(engine.effects, "fx", 0.0f, 10.0f);
     Script::Spline* spline = addSpline(effect, "s", "linear", {{0.0f, 0.0f}, {1.0f, 1.0f}, {1.05f, 0.0f}});
     attach();
     const float step = tpp();
@@ -430,7 +430,7 @@ TEST_F(HUDKeysTest, EditModeMovesSplineKeysBetweenTheirNeighbours) {
 }
 
 TEST_F(HUDKeysTest, KeysThatWouldDivideByAZeroScaleDoNothing) {
-    Script::Effect* effect = addEffect(engine, "fx", 0.0f, 10.0f);
+    Script::Effect* effect = addEffect(engine.effects, "fx", 0.0f, 10.0f);
     Script::Spline* spline = addSpline(effect, "s", "linear", {{0.0f, 0.0f}, {1.0f, 1.0f}, {2.0f, 0.0f}});
     spline->timescale = 0.0f;
     spline->valuescale = 0.0f;
@@ -465,7 +465,7 @@ TEST_F(HUDKeysTest, WithoutAnEngineKeysChangeNothing) {
 }
 
 TEST_F(HUDKeysTest, OneEventListHandlesTimesAndKeysInOrderAndRedrawsOnce) {
-    addEffect(engine, "a", 0.0f, 10.0f);
+    addEffect(engine.effects, "a", 0.0f, 10.0f);
     attach();
     Events events;
     events.append(Events::timeEntry(30.0f, 0.0f, 0.0f));
