@@ -12,7 +12,8 @@
 // Failure: Tolvenhark::Exception (and the errors of the layers below) from load
 // and run; the destructor reports what goes wrong and never throws. Programming
 // errors stop at TN_ASSERT.
-// Depends on: am, xml, script, sound, SDL 1.2, OpenGL.
+// Depends on: am, xml, script, sound, engine (the 3D device's texture manager),
+// SDL 1.2, OpenGL and GLU.
 
 #include "am.h"
 #include "script.h"
