@@ -21,24 +21,35 @@ void addBackground(Script::ScriptEngine& engine) {
     addTrigger(clear, "color", "026012004", 40 * kBar);
 }
 
-// A white disk fills the screen and shrinks away where a new section begins.
+// The abyss when the beat comes in, the cathedral with the lead, the abyss again
+// for the break (the camera slowly rising out of it), the cathedral to the end.
+void addScenes(Script::ScriptEngine& engine) {
+    addEffect(engine.effects, "drev", 8 * kBar, 24 * kBar);
+    addEffect(engine.effects, "podium", 24 * kBar, 32 * kBar);
+    Script::Effect* rising = addEffect(engine.effects, "drev", 32 * kBar, 40 * kBar);
+    addSpline(rising, "y", "smooth", {{0.0f, 0.0f}, {8 * kBar, 30.0f}});
+    addEffect(engine.effects, "podium", 40 * kBar, 50 * kBar);
+}
+
+// Strips grow down the screen over the bars before a section changes.
+void addRisers(Script::ScriptEngine& engine) {
+    for (int bar : {4, 28, 45})
+        addEffect(engine.effects, "blood", bar * kBar, (bar + 3) * kBar);
+}
+
+// A white disk fills the screen where a new section begins and shrinks away to
+// show it.
 void addSectionHits(Script::ScriptEngine& engine) {
-    for (int bar : {4, 8, 16, 40})
+    for (int bar : {8, 24, 32, 40})
         addEffect(engine.effects, "circle", bar * kBar, bar * kBar + 1.5f);
 }
 
-// Strips grow down the screen over the last four bars before a section changes.
-void addRisers(Script::ScriptEngine& engine) {
-    for (int bar : {12, 28, 44})
-        addEffect(engine.effects, "blood", bar * kBar, (bar + 4) * kBar);
-}
-
-// A short flash on the second beat of every bar where the snare plays.
+// A short flash on the second beat of every other bar where the snare plays.
 void addFlashes(Script::ScriptEngine& engine) {
-    for (int bar = 16; bar < 48; ++bar) {
+    for (int bar = 16; bar < 48; bar += 2) {
         if (bar >= 32 && bar < 40)
             continue;
-        const bool warm = bar % 2 == 0;
+        const bool warm = bar % 4 == 0;
         Script::Effect* flash =
             addEffect(engine.effects, "flash", bar * kBar + kBeat, bar * kBar + kBeat + 0.4f);
         addTrigger(flash, "r", "1", 0.0f);
@@ -58,8 +69,9 @@ void addFrame(Script::ScriptEngine& engine) {
 
 void buildDemoScript(Script::ScriptEngine& engine) {
     addBackground(engine);
-    addSectionHits(engine);
+    addScenes(engine);
     addRisers(engine);
+    addSectionHits(engine);
     addFlashes(engine);
     addFrame(engine);
 }

@@ -116,7 +116,7 @@ TEST(DemoScript, LoadsBackWholeAndLastsAsLongAsTheSoundtrack) {
         EXPECT_TRUE(e->enabled) << e->name;
         EXPECT_LT(e->start, e->end) << e->name;
     }
-    EXPECT_EQ((std::set<std::string>{"clear", "circle", "blood", "flash", "overlay"}), names);
+    EXPECT_EQ((std::set<std::string>{"clear", "drev", "podium", "circle", "blood", "flash", "overlay"}), names);
     // Drawing order: the background first, the frame over everything last.
     EXPECT_EQ("clear", engine.effects.front()->name);
     EXPECT_EQ("overlay", engine.effects.back()->name);
