@@ -87,12 +87,7 @@ const Bytes& jpegFile() {
 }
 
 AM::File asFile(const std::string& name, const Bytes& bytes) {
-    AM::FileStructure* structure = new AM::FileStructure;
-    structure->filename = name;
-    structure->length = static_cast<long>(bytes.size());
-    structure->data = new unsigned char[bytes.size()];
-    memcpy(structure->data, bytes.data(), bytes.size());
-    return AM::File(structure);
+    return AM::makeFile(name, bytes.data(), bytes.size());
 }
 
 void throughRegistry(benchmark::State& state, const std::string& name, const Bytes& bytes) {

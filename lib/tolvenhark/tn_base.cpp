@@ -37,16 +37,6 @@ int millisecondsOf(float seconds) {
     return static_cast<int>(ms);
 }
 
-AM::ArchiveManager::File makeFile(const std::string& name, const std::string& text) {
-    AM::FileStructure* file = new AM::FileStructure();
-    AM::ArchiveManager::File handle(file);
-    file->filename = name;
-    file->length = static_cast<long>(text.size());
-    file->data = new unsigned char[text.size()];
-    std::memcpy(file->data, text.data(), text.size());
-    return handle;
-}
-
 void parseConfig(Xml::XmlParser& document, const AM::ArchiveManager::File& file) {
     if (file->length > INT_MAX)
         throw Exception("[Tolvenhark] '%s' is too large", kConfigFile);
@@ -320,7 +310,7 @@ bool Base::save() {
 
     std::string text;
     document.write(text, "\t");
-    if (!mArchiveManager.writeFile(makeFile(kConfigFile, text), -1)) {
+    if (!mArchiveManager.writeFile(AM::makeFile(kConfigFile, text.data(), text.size()), -1)) {
         std::printf("[Tolvenhark] Could not write '%s'\n", kConfigFile);
         return false;
     }
@@ -606,7 +596,7 @@ void Base::saveScript() {
                     error.what());
         return;
     }
-    if (!mArchiveManager.writeFile(makeFile(mScriptFile, text), -1))
+    if (!mArchiveManager.writeFile(AM::makeFile(mScriptFile, text.data(), text.size()), -1))
         std::printf("[Tolvenhark] Could not write the scriptfile '%s'\n", mScriptFile.c_str());
 }
 

@@ -7,7 +7,6 @@
 #include "am.h"
 
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
 
 namespace Content {
@@ -30,13 +29,7 @@ bool readWhole(AM::ArchiveManager& archives, const std::string& name, Bytes& out
 // Through the asset manager's folder archive: a temporary file, then a rename.
 bool writeWhole(AM::ArchiveManager& archives, int archive, const std::string& name, const Bytes& bytes,
                 std::string& error) {
-    AM::FileStructure* structure = new AM::FileStructure();
-    structure->filename = name;
-    structure->length = static_cast<long>(bytes.size());
-    structure->data = new unsigned char[bytes.size() ? bytes.size() : 1];
-    if (!bytes.empty()) std::memcpy(structure->data, bytes.data(), bytes.size());
-    AM::File file(structure);
-    if (!archives.writeFile(file, archive)) {
+    if (!archives.writeFile(AM::makeFile(name, bytes.data(), bytes.size()), archive)) {
         error = "cannot write '" + name + "'";
         return false;
     }

@@ -4,6 +4,7 @@
 #include "am_reference_counter.h"
 #include "am_smartpointer.h"
 
+#include <cstddef>
 #include <string>
 
 namespace AM {
@@ -21,6 +22,11 @@ struct FileStructure {
 };
 
 typedef TSmartPtr<FileStructure, TRefCount<FileStructure>> File;
+
+// A file holding its own copy of length bytes, for what is made in memory rather
+// than read from an archive (a configuration or script to write back, a test's
+// fixture). Throws std::bad_alloc only, and leaks nothing when it does.
+File makeFile(const std::string& filename, const void* data, std::size_t length);
 
 } // namespace AM
 

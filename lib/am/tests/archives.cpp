@@ -26,12 +26,7 @@ std::string text(const AM::File& file) {
 }
 
 AM::File makeFile(const std::string& name, const std::string& content) {
-    AM::FileStructure* structure = new AM::FileStructure;
-    structure->filename = name;
-    structure->length = static_cast<long>(content.size());
-    structure->data = new unsigned char[content.size()];
-    memcpy(structure->data, content.data(), content.size());
-    return AM::File(structure);
+    return AM::makeFile(name, content.data(), content.size());
 }
 
 // Builds a zip with Info-ZIP `zip` from the given files of `dir`; options as for zip.

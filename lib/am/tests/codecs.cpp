@@ -16,13 +16,7 @@ using amtest::ScratchDir;
 namespace {
 
 AM::File fileOf(const std::string& name, const Bytes& bytes) {
-    AM::FileStructure* structure = new AM::FileStructure;
-    structure->filename = name;
-    structure->length = static_cast<long>(bytes.size());
-    structure->data = new unsigned char[bytes.size() ? bytes.size() : 1];
-    if (!bytes.empty())
-        memcpy(structure->data, bytes.data(), bytes.size());
-    return AM::File(structure);
+    return AM::makeFile(name, bytes.data(), bytes.size());
 }
 
 // The message the registry's decoding throws, or "" when it decodes.

@@ -9,13 +9,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const unsigned char kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     const bool png = size >= 8 && memcmp(data, kPng, 8) == 0;
     const std::string name = png ? "fuzz.png" : "fuzz.jpg";
-    AM::FileStructure* structure = new AM::FileStructure;
-    structure->filename = name;
-    structure->length = static_cast<long>(size);
-    structure->data = new unsigned char[size ? size : 1];
-    if (size)
-        memcpy(structure->data, data, size);
-    AM::File file(structure);
+    AM::File file = AM::makeFile(name, data, size);
     AM::ImageManager registry;
     try {
         AM::Image image = registry.loadImage(name, file, false);

@@ -6,7 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <functional>
+
+using amtest::messageOf;
 
 namespace {
 
@@ -27,20 +28,7 @@ struct FakeCodec : AM::ImageCodec {
 };
 
 AM::File bytes(const std::string& name, unsigned char value) {
-    AM::FileStructure* structure = new AM::FileStructure;
-    structure->filename = name;
-    structure->length = 1;
-    structure->data = new unsigned char[1]{value};
-    return AM::File(structure);
-}
-
-std::string messageOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const AM::Exception& e) {
-        return e.what();
-    }
-    return "<nothing thrown>";
+    return AM::makeFile(name, &value, 1);
 }
 
 class Registry : public ::testing::Test {

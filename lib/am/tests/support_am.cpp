@@ -1,5 +1,7 @@
 #include "support_am.h"
 
+#include "am_exception.h"
+
 #include <png.h>
 
 #include <cstdio>
@@ -111,6 +113,15 @@ Bytes makeJpeg(const ScratchDir& dir, int width, int height, int channels, const
     if (run("cjpeg " + options + " -outfile " + quote(output) + " " + quote(input)) != 0)
         throw std::runtime_error("cjpeg failed (is libjpeg-turbo-progs installed?)");
     return readBytes(output);
+}
+
+std::string messageOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const AM::Exception& e) {
+        return e.what();
+    }
+    return "<nothing thrown>";
 }
 
 } // namespace amtest

@@ -1,6 +1,7 @@
 #ifndef AM_TESTS_SUPPORT_AM_H
 #define AM_TESTS_SUPPORT_AM_H
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,8 @@ bool fileExists(const std::string& path);
 // Runs a shell command; returns its exit status.
 int run(const std::string& command);
 std::string quote(const std::string& text);
+// The message of the AM::Exception that action throws, or "<nothing thrown>".
+std::string messageOf(const std::function<void()>& action);
 
 // A PNG written by libpng itself, with any colour type and depth. `samples` holds
 // the rows as libpng wants them (big-endian for 16 bits).

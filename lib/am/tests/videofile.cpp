@@ -6,8 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <functional>
 #include <memory>
+
+using amtest::messageOf;
 
 namespace {
 
@@ -18,15 +19,6 @@ AM::VideoFile::Format format(int w, int h, int rate, int base) {
     f.frameRate = rate;
     f.frameRateBase = base;
     return f;
-}
-
-std::string messageOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const AM::Exception& e) {
-        return e.what();
-    }
-    return "<nothing thrown>";
 }
 
 AM::Image picture(unsigned char value) {
