@@ -2,18 +2,11 @@
 #include "am_archivedirectory.h"
 #include "am_archivezip.h"
 #include "am_assert.h"
-
-#include <cctype>
+#include "am_lowercase.h"
 
 namespace AM {
 
 namespace {
-
-std::string lowerCase(std::string text) {
-    for (char& c : text)
-        c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
-    return text;
-}
 
 bool isSeparator(char c) {
     return c == '/' || c == '\\';

@@ -3,21 +3,11 @@
 #include "am_imagecodec_jpeg.h"
 #include "am_imagecodec_png.h"
 #include "am_imagecodec_tga.h"
+#include "am_lowercase.h"
 
-#include <cctype>
 #include <memory>
 
 namespace AM {
-
-namespace {
-
-std::string lowerCase(std::string text) {
-    for (char& c : text)
-        c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
-} // namespace
 
 ImageManager::ImageManager() {
     registerCodec("png", new ImageCodecPNG);
