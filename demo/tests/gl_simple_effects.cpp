@@ -57,6 +57,13 @@ protected:
         return endFrameAndCapture();
     }
 
+    // The frame at progress against its golden, pixel for pixel.
+    ::testing::AssertionResult frameMatches(Tolvenhark::Effect3D& effect, float progress,
+                                            const char* golden) {
+        return TestSupport::matchesGolden(frameWith(effect, progress), kGoldens, golden,
+                                          TestSupport::kExactFrame);
+    }
+
     AM::ArchiveManager archives;
     Clear background;
 };
@@ -84,33 +91,33 @@ TEST_F(SimpleEffects, FlashFadesOverItsDuration) {
     setUp(flash);
     flash.executeTrigger(0, "r", "1");
     flash.executeTrigger(0, "g", "0.5");
-    EXPECT_TRUE(TestSupport::matchesGolden(frameWith(flash, 0.0f), kGoldens, "flash_start", TestSupport::kExactFrame));
-    EXPECT_TRUE(TestSupport::matchesGolden(frameWith(flash, 0.5f), kGoldens, "flash_half", TestSupport::kExactFrame));
-    EXPECT_TRUE(TestSupport::matchesGolden(frameWith(flash, 1.0f), kGoldens, "flash_end", TestSupport::kExactFrame));
+    EXPECT_TRUE(frameMatches(flash, 0.0f, "flash_start"));
+    EXPECT_TRUE(frameMatches(flash, 0.5f, "flash_half"));
+    EXPECT_TRUE(frameMatches(flash, 1.0f, "flash_end"));
 }
 
 TEST_F(SimpleEffects, CircleShrinksToNothing) {
     Circle circle;
     setUp(circle);
-    EXPECT_TRUE(TestSupport::matchesGolden(frameWith(circle, 0.0f), kGoldens, "circle_start", TestSupport::kExactFrame));
-    EXPECT_TRUE(TestSupport::matchesGolden(frameWith(circle, 0.6f), kGoldens, "circle_60", TestSupport::kExactFrame));
-    EXPECT_TRUE(TestSupport::matchesGolden(frameWith(circle, 1.0f), kGoldens, "circle_end", TestSupport::kExactFrame));
+    EXPECT_TRUE(frameMatches(circle, 0.0f, "circle_start"));
+    EXPECT_TRUE(frameMatches(circle, 0.6f, "circle_60"));
+    EXPECT_TRUE(frameMatches(circle, 1.0f, "circle_end"));
 }
 
 TEST_F(SimpleEffects, BloodStripsGrow) {
     Blood blood;
     setUp(blood);
-    EXPECT_TRUE(TestSupport::matchesGolden(frameWith(blood, 0.0f), kGoldens, "blood_start", TestSupport::kExactFrame));
-    EXPECT_TRUE(TestSupport::matchesGolden(frameWith(blood, 0.4f), kGoldens, "blood_40", TestSupport::kExactFrame));
-    EXPECT_TRUE(TestSupport::matchesGolden(frameWith(blood, 1.0f), kGoldens, "blood_end", TestSupport::kExactFrame));
+    EXPECT_TRUE(frameMatches(blood, 0.0f, "blood_start"));
+    EXPECT_TRUE(frameMatches(blood, 0.4f, "blood_40"));
+    EXPECT_TRUE(frameMatches(blood, 1.0f, "blood_end"));
 }
 
 TEST_F(SimpleEffects, OverlayStretchesThePictureTopRowUp) {
     Overlay overlay;
     setUp(overlay);
-    EXPECT_TRUE(TestSupport::matchesGolden(frameWith(overlay, 0.0f), kGoldens, "overlay_full", TestSupport::kExactFrame));
+    EXPECT_TRUE(frameMatches(overlay, 0.0f, "overlay_full"));
     overlay.updateSpline(0, "alpha", 50.0f);
-    EXPECT_TRUE(TestSupport::matchesGolden(frameWith(overlay, 0.0f), kGoldens, "overlay_half", TestSupport::kExactFrame));
+    EXPECT_TRUE(frameMatches(overlay, 0.0f, "overlay_half"));
     overlay.picture.release();
 }
 
