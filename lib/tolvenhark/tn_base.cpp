@@ -37,7 +37,12 @@ int millisecondsOf(float seconds) {
     return static_cast<int>(ms);
 }
 
-void parseConfig(Xml::XmlParser& document, const AM::ArchiveManager::File& file) {
+// Reads and parses the configuration; false when its root is not "demo", a file
+// that load and save both leave alone.
+bool readConfig(AM::ArchiveManager& archives, Xml::XmlParser& document) {
+    AM::ArchiveManager::File file = archives.readFile(kConfigFile, -1);
+    if (file.isNull())
+        throw Exception("[Tolvenhark] Could not load '%s'", kConfigFile);
     if (file->length > INT_MAX)
         throw Exception("[Tolvenhark] '%s' is too large", kConfigFile);
     try {
@@ -45,6 +50,7 @@ void parseConfig(Xml::XmlParser& document, const AM::ArchiveManager::File& file)
     } catch (const Xml::XmlException& error) {
         throw Exception("[Tolvenhark] Could not read '%s': %s", kConfigFile, error.what());
     }
+    return document.root.tag.name == "demo";
 }
 
 // Sets the attribute on every element of that name; false when there is none.
@@ -133,12 +139,8 @@ void Base::load(const std::string& path) {
     mHud = new HUD(mArchiveManager);
     mMiniHud = new MiniHUD(mArchiveManager);
 
-    AM::ArchiveManager::File config = mArchiveManager.readFile(kConfigFile, -1);
-    if (config.isNull())
-        throw Exception("[Tolvenhark] Could not load '%s'", kConfigFile);
     Xml::XmlParser document;
-    parseConfig(document, config);
-    if (document.root.tag.name != "demo")
+    if (!readConfig(mArchiveManager, document))
         return;
 
     readTime(document);
@@ -285,12 +287,8 @@ void Base::readVideoDump(Xml::XmlParser& document) {
 }
 
 bool Base::save() {
-    AM::ArchiveManager::File config = mArchiveManager.readFile(kConfigFile, -1);
-    if (config.isNull())
-        throw Exception("[Tolvenhark] Could not load '%s'", kConfigFile);
     Xml::XmlParser document;
-    parseConfig(document, config);
-    if (document.root.tag.name != "demo")
+    if (!readConfig(mArchiveManager, document))
         return true;
 
     char start[128];
