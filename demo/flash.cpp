@@ -3,12 +3,13 @@
 #include "screen2d.h"
 #include "tn_glinclude.h"
 
-#include <cstdlib>
+#include "script_numbers.h"
 
 Flash::Flash() : red(0.0f), green(0.0f), blue(0.0f) {}
 
 void Flash::executeTrigger(float, const std::string& name, const std::string& value) {
-    const float v = static_cast<float>(std::strtod(value.c_str(), nullptr));
+    // A script may hold any number: one beyond float must not be an undefined conversion.
+    const float v = Script::readFloat(value);
     if (name == "r")
         red = v;
     else if (name == "g")

@@ -57,6 +57,14 @@ TEST(Flash, ComponentTriggers) {
     EXPECT_FLOAT_EQ(0.0f, flash.blue);
 }
 
+TEST(Flash, ValuesBeyondFloatAreHeldAtInfinity) {
+    Flash flash;
+    flash.executeTrigger(0.0f, "r", "1e300");
+    flash.executeTrigger(0.0f, "g", "-1e300");
+    EXPECT_EQ(HUGE_VALF, flash.red);
+    EXPECT_EQ(-HUGE_VALF, flash.green);
+}
+
 TEST(Blood, StripHeights) {
     for (int i = 0; i < Blood::kStrips; ++i) EXPECT_EQ(0.0f, Blood::stripHeight(i, 0.0f)) << i;
     for (int i = 0; i <= 5; ++i) EXPECT_FLOAT_EQ(0.5f, Blood::stripHeight(i, 1.0f)) << i;

@@ -3,8 +3,9 @@
 // archive) from the generated soundtrack, font and logo.
 #include "ct_stage.h"
 
+#include "script_numbers.h"
+
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 int main(int argc, char** argv) {
@@ -14,7 +15,8 @@ int main(int argc, char** argv) {
     }
     Content::StageInputs inputs;
     inputs.generatedDir = argv[2];
-    if (argc == 5) inputs.configuration.videoDumpFps = std::atoi(argv[4]);
+    if (argc == 5)
+        inputs.configuration.videoDumpFps = Script::readInt(argv[4]);
     std::string error;
     if (!Content::buildStage(argv[1], inputs, error)) {
         std::fprintf(stderr, "contentmaker: %s\n", error.c_str());
