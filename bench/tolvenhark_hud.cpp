@@ -49,28 +49,12 @@ class Timeline {
 public:
     explicit Timeline(int effects) {
         for (int i = 0; i < effects; ++i) {
-            Script::Effect* effect = new Script::Effect();
-            effect->name = "fx";
-            effect->enabled = true;
-            effect->start = static_cast<float>(i % 50);
-            effect->end = effect->start + 20.0f;
-            for (int t = 0; t < 4; ++t) {
-                Script::Trigger* trigger = new Script::Trigger();
-                trigger->start = static_cast<float>(t);
-                trigger->repeat = 3;
-                trigger->delay = 0.5f;
-                effect->triggers.push_back(trigger);
-            }
-            Script::Spline* spline = new Script::Spline();
-            for (int k = 0; k < 5; ++k) {
-                Script::Spline::Key* key = new Script::Spline::Key();
-                key->time = 4.0f * k;
-                key->value = static_cast<float>(k % 2);
-                spline->keys.push_back(key);
-            }
-            spline->recalculate();
-            effect->splines.push_back(spline);
-            engine.effects.push_back(effect);
+            const float start = static_cast<float>(i % 50);
+            Script::Effect* effect = Script::addEffect(engine.effects, "fx", start, start + 20.0f);
+            for (int t = 0; t < 4; ++t)
+                Script::addTrigger(effect, "new", "", static_cast<float>(t), 3, 0.5f);
+            Script::addSpline(effect, "new", "smooth",
+                              {{0.0f, 0.0f}, {4.0f, 1.0f}, {8.0f, 0.0f}, {12.0f, 1.0f}, {16.0f, 0.0f}});
         }
     }
     Script::ScriptEngine engine;
