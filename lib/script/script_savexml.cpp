@@ -14,14 +14,6 @@ namespace Script {
 
 namespace {
 
-Xml::XmlTag element(const char* name) {
-    Xml::XmlTag tag;
-    tag.type = Xml::XmlTag::ELEMENT;
-    tag.setClosed(true);
-    tag.setName(name);
-    return tag;
-}
-
 // Writes text to a temporary file beside target and renames it over the target,
 // so that a failure at any step leaves the previous file as it was.
 bool replaceFile(const char* target, const std::string& text) {
@@ -67,7 +59,7 @@ bool SaveXML::save(const char* file, ScriptEngine& engine) {
 }
 
 void SaveXML::saveEffect(Xml::Iterator& parent, Effect* effect) {
-    Xml::XmlTag tag = element("effect");
+    Xml::XmlTag tag = Xml::XmlTag::closedElement("effect");
     tag.setValue("name", effect->name);
     if (!effect->enabled)
         tag.setValue("state", std::string("off"));
@@ -83,7 +75,7 @@ void SaveXML::saveEffect(Xml::Iterator& parent, Effect* effect) {
 }
 
 void SaveXML::saveTrigger(Xml::Iterator& parent, Trigger* trigger) {
-    Xml::XmlTag tag = element("trigger");
+    Xml::XmlTag tag = Xml::XmlTag::closedElement("trigger");
     tag.setValue("start", static_cast<double>(trigger->start));
     tag.setValue("name", trigger->name);
     tag.setValue("value", trigger->value);
@@ -97,7 +89,7 @@ void SaveXML::saveTrigger(Xml::Iterator& parent, Trigger* trigger) {
 }
 
 void SaveXML::saveSpline(Xml::Iterator& parent, Spline* spline) {
-    Xml::XmlTag tag = element("spline");
+    Xml::XmlTag tag = Xml::XmlTag::closedElement("spline");
     tag.setValue("name", spline->name);
     tag.setValue("type", spline->type);
     tag.setValue("timescale", static_cast<double>(spline->timescale));
@@ -106,7 +98,7 @@ void SaveXML::saveSpline(Xml::Iterator& parent, Spline* spline) {
     tag.setValue("valueoffset", static_cast<double>(spline->valueoffset));
     Xml::Iterator keys = parent.addChild(tag);
     for (const Spline::Key* key : spline->keys) {
-        Xml::XmlTag keyTag = element("key");
+        Xml::XmlTag keyTag = Xml::XmlTag::closedElement("key");
         keyTag.setValue("time", static_cast<double>(key->time));
         keyTag.setValue("value", static_cast<double>(key->value));
         keys.addChild(keyTag);

@@ -66,10 +66,7 @@ bool setOnEvery(Xml::XmlParser& document, const char* element, const char* attri
 }
 
 Xml::XmlTag closedElement(const char* name, const char* attribute, const std::string& value) {
-    Xml::XmlTag tag;
-    tag.type = Xml::XmlTag::ELEMENT;
-    tag.closed = true;
-    tag.name = name;
+    Xml::XmlTag tag = Xml::XmlTag::closedElement(name);
     tag.setValue(attribute, value);
     return tag;
 }

@@ -338,4 +338,12 @@ void XmlTag::write(std::ostream& out, bool selfClose) const {
     out << '\n';
 }
 
+XmlTag XmlTag::closedElement(const std::string& name) {
+    XmlTag tag;
+    tag.type = ELEMENT;
+    tag.closed = true;
+    tag.name = name;
+    return tag;
+}
+
 } // namespace Xml

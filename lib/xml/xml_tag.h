@@ -40,6 +40,10 @@ public:
     void setClosed(bool isClosed) { closed = isClosed; }
     void setTag(const XmlTag& other) { *this = other; }
 
+    // A new element without attributes, written in the empty-element form until
+    // it gets children.
+    static XmlTag closedElement(const std::string& name);
+
     // Reads the next tag of any kind; throws XmlException (unwrapped) on bad text.
     void parse(BufferReader& reader);
     void parseNormal(BufferReader& reader);

@@ -3,45 +3,33 @@
 #include "xml.h"
 
 namespace Content {
-namespace {
-
-Xml::XmlTag element(const char* name) {
-    Xml::XmlTag tag;
-    tag.type = Xml::XmlTag::ELEMENT;
-    tag.setClosed(true);
-    tag.setName(name);
-    return tag;
-}
-
-} // namespace
-
 std::string configurationText(const ConfigurationOptions& options) {
     Xml::XmlParser document;
     Xml::Iterator root = document.createIterator("");
     root.getRoot().setName("demo");
 
-    Xml::XmlTag time = element("time");
+    Xml::XmlTag time = Xml::XmlTag::closedElement("time");
     time.setValue("start", std::string("0.00"));
     root.addChild(time);
-    Xml::XmlTag hud = element("hud");
+    Xml::XmlTag hud = Xml::XmlTag::closedElement("hud");
     hud.setValue("mini", std::string("off"));
     root.addChild(hud);
-    Xml::XmlTag window = element("window");
+    Xml::XmlTag window = Xml::XmlTag::closedElement("window");
     window.setValue("caption", std::string("Quenmaravostil"));
     window.setValue("width", 800);
     window.setValue("height", 600);
     window.setValue("mode", std::string("windowed"));
     window.setValue("type", std::string("opengl"));
     root.addChild(window);
-    Xml::XmlTag music = element("music");
+    Xml::XmlTag music = Xml::XmlTag::closedElement("music");
     music.setValue("file", options.music);
     music.setValue("mute", std::string("off"));
     root.addChild(music);
-    Xml::XmlTag script = element("script");
+    Xml::XmlTag script = Xml::XmlTag::closedElement("script");
     script.setValue("file", options.script);
     root.addChild(script);
     if (options.videoDumpFps > 0) {
-        Xml::XmlTag dump = element("videodump");
+        Xml::XmlTag dump = Xml::XmlTag::closedElement("videodump");
         dump.setValue("name", std::string("quenmaravostil.png"));
         dump.setValue("width", 800);
         dump.setValue("height", 600);

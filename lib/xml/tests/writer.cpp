@@ -12,12 +12,6 @@ using XmlTest::written;
 
 namespace {
 
-Xml::XmlTag element(const std::string& name) {
-    Xml::XmlTag tag;
-    tag.name = name;
-    return tag;
-}
-
 std::string writeError(const Xml::XmlParser& document) {
     std::string out = "untouched";
     try {
@@ -34,13 +28,13 @@ void buildScript(Xml::XmlParser& document) {
     document.root.getTag().name = "script";
     Xml::Iterator top = document.createIterator("");
 
-    Xml::XmlTag intro = element("effect");
+    Xml::XmlTag intro = Xml::XmlTag::closedElement("effect");
     intro.setValue("name", "intro");
     intro.setValue("start", 0.0);
     intro.setValue("end", 12.5);
     Xml::Iterator introChildren = top.addChild(intro);
 
-    Xml::XmlTag trigger = element("trigger");
+    Xml::XmlTag trigger = Xml::XmlTag::closedElement("trigger");
     trigger.setValue("start", 1.5);
     trigger.setValue("name", "flash");
     trigger.setValue("value", "");
@@ -48,7 +42,7 @@ void buildScript(Xml::XmlParser& document) {
     trigger.setValue("delay", static_cast<double>(0.1f));
     introChildren.addChild(trigger);
 
-    Xml::XmlTag spline = element("spline");
+    Xml::XmlTag spline = Xml::XmlTag::closedElement("spline");
     spline.setValue("name", "fade");
     spline.setValue("type", "smooth");
     spline.setValue("timescale", 1.0);
@@ -57,20 +51,20 @@ void buildScript(Xml::XmlParser& document) {
     spline.setValue("valueoffset", -0.5);
     Xml::Iterator keys = introChildren.addChild(spline);
     for (int i = 0; i < 2; ++i) {
-        Xml::XmlTag key = element("key");
+        Xml::XmlTag key = Xml::XmlTag::closedElement("key");
         key.setValue("time", i * 2.0);
         key.setValue("value", i == 0 ? 0.0 : 1.0);
         keys.addChild(key);
     }
 
-    Xml::XmlTag nested = element("effect");
+    Xml::XmlTag nested = Xml::XmlTag::closedElement("effect");
     nested.setValue("name", "stars");
     nested.setValue("state", "off");
     nested.setValue("start", 2.0);
     nested.setValue("end", 4.0);
     introChildren.addChild(nested);
 
-    Xml::XmlTag outro = element("effect");
+    Xml::XmlTag outro = Xml::XmlTag::closedElement("effect");
     outro.setValue("name", "say \"bye\"");
     outro.setValue("start", 12.5);
     outro.setValue("end", 20.0);
@@ -164,7 +158,7 @@ TEST(XmlWriter, TextAndEmptiedElementsRoundTripLossily) {
     // An element that lost its children is written as start and end tag and reads back closed.
     Xml::XmlParser built;
     built.root.getTag().name = "r";
-    built.root.addChild(element("x"), -1).getRoot().closed = false;
+    built.root.addChild(Xml::XmlTag::closedElement("x"), -1).getRoot().closed = false;
     EXPECT_EQ(written(built), "<r>\n\t<x>\n\t</x>\n</r>\n");
 }
 
@@ -190,7 +184,7 @@ TEST(XmlWriter, RefusesWhatWouldNotReadBack) {
     for (const RefusalCase& c : cases) {
         Xml::XmlParser document;
         document.root.getTag().name = "r";
-        Xml::XmlTag tag = element(c.type < 0 ? "" : "t");
+        Xml::XmlTag tag = Xml::XmlTag::closedElement(c.type < 0 ? "" : "t");
         tag.type = c.type < 0 ? Xml::XmlTag::ELEMENT : c.type;
         tag.closed = c.type >= 0;
         tag.setValue("v", c.value);
@@ -204,15 +198,15 @@ TEST(XmlWriter, RefusesNestingTheReaderWouldRefuse) {
     document.root.getTag().name = "e";
     Xml::XmlNode* node = &document.root;
     for (int depth = 2; depth <= 256; ++depth) {
-        node->addChild(element("e"), -1);
+        node->addChild(Xml::XmlTag::closedElement("e"), -1);
         node = node->getChildren(0);
     }
-    node->addChild(element("leaf"), -1); // an empty element below the deepest open one
+    node->addChild(Xml::XmlTag::closedElement("leaf"), -1); // an empty element below the deepest open one
     std::string text = written(document);
     Xml::XmlParser reread;
     reread.parse(text);
     EXPECT_EQ(written(reread), text);
 
-    node->getChildren(0)->addChild(element("e"), -1);
+    node->getChildren(0)->addChild(Xml::XmlTag::closedElement("e"), -1);
     EXPECT_EQ(writeError(document), "Xml: Elements nested deeper than 256!");
 }
