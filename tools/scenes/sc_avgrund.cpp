@@ -198,26 +198,6 @@ void buildMaterials(SceneOutput& out) {
                 {{1.0f, 0.85f, 0.45f, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}, 0, true, nullptr});
 }
 
-y3d::MeshInstance* instance(y3d::SceneNode& parent, const std::string& name, const std::string& mesh,
-                            const Vector3f& at, const Vector3f& angles = Vector3f()) {
-    y3d::MeshInstance* node = parent.addChild(new y3d::MeshInstance(name, mesh));
-    place(*node, at, angles);
-    return node;
-}
-
-y3d::Light* light(y3d::SceneNode& parent, const std::string& name, const Vector3f& at, float r, float g,
-                  float b, float distance) {
-    y3d::Light* node = parent.addChild(new y3d::Light(name));
-    place(*node, at);
-    node->mColor.mR.mBaseValue = r;
-    node->mColor.mG.mBaseValue = g;
-    node->mColor.mB.mBaseValue = b;
-    node->mColor.mA.mBaseValue = 1.0f;
-    node->mDistance.mValue.mBaseValue = distance;
-    node->mEnergy.mValue.mBaseValue = 1.0f;
-    return node;
-}
-
 void buildTree(y3d::Scene& scene) {
     y3d::Camera* camera = scene.addChild(new y3d::Camera("descent"));
     camera->mLens.mValue.mKeys.clear();

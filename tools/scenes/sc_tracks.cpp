@@ -1,6 +1,8 @@
 #include "sc_tracks.h"
 
 #include "y3d_camera.h"
+#include "y3d_light.h"
+#include "y3d_meshinstance.h"
 #include "y3d_scenenode.h"
 
 #include <cmath>
@@ -93,6 +95,26 @@ void place(y3d::SceneNode& node, const MathBase::Vector3f& location, const MathB
     node.setLocation(location);
     node.setScale(MathBase::Vector3f(1.0f, 1.0f, 1.0f));
     node.setEulerRotation(angles);
+}
+
+y3d::MeshInstance* instance(y3d::SceneNode& parent, const std::string& name, const std::string& mesh,
+                            const MathBase::Vector3f& at, const MathBase::Vector3f& angles) {
+    y3d::MeshInstance* node = parent.addChild(new y3d::MeshInstance(name, mesh));
+    place(*node, at, angles);
+    return node;
+}
+
+y3d::Light* light(y3d::SceneNode& parent, const std::string& name, const MathBase::Vector3f& at, float r, float g,
+                  float b, float distance) {
+    y3d::Light* node = parent.addChild(new y3d::Light(name));
+    place(*node, at);
+    node->mColor.mR.mBaseValue = r;
+    node->mColor.mG.mBaseValue = g;
+    node->mColor.mB.mBaseValue = b;
+    node->mColor.mA.mBaseValue = 1.0f;
+    node->mDistance.mValue.mBaseValue = distance;
+    node->mEnergy.mValue.mBaseValue = 1.0f;
+    return node;
 }
 
 } // namespace Scenes

@@ -5,10 +5,13 @@
 
 #include "mb_vector3f.h"
 
+#include <string>
 #include <vector>
 
 namespace y3d {
 class Camera;
+class Light;
+class MeshInstance;
 class SceneNode;
 } // namespace y3d
 
@@ -42,6 +45,12 @@ void setFlight(y3d::Camera& camera, const std::vector<Shot>& shots, int extrapol
 // Unit scale, and the given place and Euler angles, as base values.
 void place(y3d::SceneNode& node, const MathBase::Vector3f& location,
            const MathBase::Vector3f& angles = MathBase::Vector3f());
+// A new mesh instance of mesh under parent, placed as place() does.
+y3d::MeshInstance* instance(y3d::SceneNode& parent, const std::string& name, const std::string& mesh,
+                            const MathBase::Vector3f& at, const MathBase::Vector3f& angles = MathBase::Vector3f());
+// A new light under parent at at, of the given colour and reach, full energy.
+y3d::Light* light(y3d::SceneNode& parent, const std::string& name, const MathBase::Vector3f& at, float r, float g,
+                  float b, float distance);
 
 } // namespace Scenes
 
