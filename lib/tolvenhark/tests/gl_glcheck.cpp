@@ -14,12 +14,25 @@ protected:
     void SetUp() override {
         if (std::getenv("DISPLAY") == nullptr)
             GTEST_SKIP() << "no display (run under xvfb-run)";
-        if (SDL_Init(SDL_INIT_VIDEO) < 0)
-            GTEST_SKIP() << "SDL video unavailable: " << SDL_GetError();
-        mSdl = true;
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        if (SDL_SetVideoMode(64, 64, 0, SDL_OPENGL | SDL_ANYFORMAT) == nullptr)
-            GTEST_SKIP() << "no OpenGL window: " << SDL_GetError();
+        // A display is named, so a window must open. A busy virtual X server now
+        // and then refuses a connection for a moment: a few short retries tell
+        // that from a real failure.
+        std::string error;
+        for (int attempt = 0; attempt < 40 && !mSdl; ++attempt) {
+            if (SDL_Init(SDL_INIT_VIDEO) == 0) {
+                SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+                if (SDL_SetVideoMode(64, 64, 0, SDL_OPENGL | SDL_ANYFORMAT) != nullptr) {
+                    mSdl = true;
+                    break;
+                }
+                error = SDL_GetError();
+                SDL_Quit();
+            } else {
+                error = SDL_GetError();
+            }
+            SDL_Delay(50);
+        }
+        ASSERT_TRUE(mSdl) << "no OpenGL window on the display: " << error;
         while (glGetError() != GL_NO_ERROR) {
         }
     }
