@@ -3,6 +3,7 @@
 #include "ct_stage.h"
 
 #include "am.h"
+#include "am_archivezip.h"
 #include "ts_gltest.h"
 
 #include <gtest/gtest.h>
@@ -138,7 +139,9 @@ TEST_F(StagedDemo, WithoutTheZipArchiveEveryFileIsFoundInTheFolders) {
     // Move the archive's content into the folders, then drop the archive.
     AM::ArchiveManager zip;
     zip.addArchive("zip://" + (stage / "quenmaravostil.yqd").string());
-    for (const char* name : {"quenmaravostil.ogg", "overlay.png"}) {
+    const auto* archive = dynamic_cast<const AM::ArchiveZIP*>(zip.getArchive(0));
+    ASSERT_NE(nullptr, archive);
+    for (const std::string& name : archive->getEntryNames()) {
         AM::File file = zip.readFile(name);
         ASSERT_FALSE(file.isNull()) << name;
         std::ofstream(stage / "data" / name, std::ios::binary)

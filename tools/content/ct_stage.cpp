@@ -1,7 +1,7 @@
 #include "ct_stage.h"
 
 #include "ct_demoscript.h"
-#include "ct_pictures.h"
+#include "ct_effectpictures.h"
 #include "ct_zippacker.h"
 
 #include "am.h"
@@ -11,8 +11,6 @@
 
 namespace Content {
 namespace {
-
-using Bytes = std::vector<unsigned char>;
 
 Bytes toBytes(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
@@ -87,18 +85,12 @@ bool buildStage(const std::string& stageDir, const StageInputs& inputs, std::str
     AM::ArchiveManager stage;
     const int top = stage.addArchive(stageDir + "/");
     const int data = stage.addArchive(stageDir + "/data/");
-    AM::Image overlay = makeOverlay(512);
-    const Bytes overlayPng = encodePng(*stage.getImageManager(), overlay);
-    if (overlayPng.empty()) {
-        error = "cannot encode 'overlay.png'";
-        return false;
-    }
-
-    const std::vector<ZipEntry> packed = {
+    std::vector<ZipEntry> packed = {
         {inputs.configuration.music, music},
         {inputs.configuration.script, toBytes(demoScriptText())},
-        {"overlay.png", overlayPng},
     };
+    if (!makeEffectPictures(*stage.getImageManager(), packed, error))
+        return false;
     return copyScenes(stage, data, inputs.generatedDir + "/scenes", error) &&
            writeWhole(stage, data, "tolvenhark.font", font, error) &&
            writeWhole(stage, data, "tolvenhark_logo.png", logo, error) &&

@@ -1,4 +1,5 @@
 #include "ct_demoscript.h"
+#include "ct_effectpictures.h"
 #include "ct_pictures.h"
 #include "ct_stage.h"
 
@@ -68,6 +69,15 @@ TEST_F(StageFixture, EveryFileIsFoundThroughTheArchivesTheDemoAdds) {
     AM::Image overlay = archives.loadImage("overlay.png");
     EXPECT_EQ(512, overlay->getWidth());
     EXPECT_EQ(512, overlay->getHeight());
+    // Every effect picture decodes, from the archive, with sides the texture
+    // manager takes (powers of two).
+    for (const Content::PictureFile& picture : Content::effectPictures()) {
+        AM::Image image = archives.loadImage(picture.name);
+        const int w = image->getWidth(), h = image->getHeight();
+        EXPECT_TRUE(w > 0 && (w & (w - 1)) == 0 && h > 0 && (h & (h - 1)) == 0)
+            << picture.name << " is " << w << " x " << h;
+        EXPECT_FALSE(fs::exists(stage / "data" / picture.name)) << picture.name;
+    }
 }
 
 TEST_F(StageFixture, AVideoDumpStageConfiguresTheDump) {

@@ -1,0 +1,34 @@
+#include "ct_effectpictures.h"
+
+#include "ct_pictures.h"
+
+namespace Content {
+namespace {
+
+Bytes overlayPng(AM::ImageManager& images) {
+    AM::Image overlay = makeOverlay(512);
+    return encodePng(images, overlay);
+}
+
+} // namespace
+
+const std::vector<PictureFile>& effectPictures() {
+    static const std::vector<PictureFile> pictures = {
+        {"overlay.png", overlayPng},
+    };
+    return pictures;
+}
+
+bool makeEffectPictures(AM::ImageManager& images, std::vector<ZipEntry>& out, std::string& error) {
+    for (const PictureFile& picture : effectPictures()) {
+        Bytes bytes = picture.make(images);
+        if (bytes.empty()) {
+            error = std::string("cannot make '") + picture.name + "'";
+            return false;
+        }
+        out.push_back(ZipEntry{picture.name, std::move(bytes)});
+    }
+    return true;
+}
+
+} // namespace Content
