@@ -340,13 +340,12 @@ TEST(Culling, TouchingFromOutsideIsCulled) {
     EXPECT_FALSE(Engine::isCulled(frustum, Vector3f(0, 2.5f, 0), 2.0f));
 }
 
-// Jobs over submeshes whose buffer records are ordered by the test.
+// Jobs over submeshes of three buffer records, made in list order.
 class JobOrder : public ::testing::Test {
 protected:
     void SetUp() override {
         for (int i = 0; i < 3; ++i)
             mBuffers.push_back(new Pelkar::BufferARB(static_cast<GLuint>(100 + i), GL_V3F));
-        std::sort(mBuffers.begin(), mBuffers.end(), std::less<Pelkar::BufferARB*>());
     }
     void TearDown() override {
         for (Pelkar::BufferARB* buffer : mBuffers)
@@ -397,6 +396,21 @@ TEST_F(JobOrder, ByVertexBufferThenIndexBuffer) {
     EXPECT_TRUE(manager.mJobs.empty());
     EXPECT_EQ(manager.mJobs.capacity(), capacity);
     EXPECT_GE(capacity, 100u);
+}
+
+// Where the records lie in memory changes from run to run; the order they were
+// made in does not, and only it orders the jobs.
+TEST_F(JobOrder, ARecordMadeLaterSortsLaterWhereverItLies) {
+    mBuffers[0]->decRef();
+    // Most likely in the memory just freed, below the older records.
+    mBuffers[0] = new Pelkar::BufferARB(103, GL_V3F);
+    Pelkar::Submesh older, newer;
+    older.vertexBuffer = mBuffers[2];
+    newer.vertexBuffer = mBuffers[0];
+    Pelkar::Material m;
+    EXPECT_LT(mBuffers[2]->serial, mBuffers[0]->serial);
+    EXPECT_TRUE(job(older, m) < job(newer, m));
+    EXPECT_FALSE(job(newer, m) < job(older, m));
 }
 
 TEST(Materials, HardnessGivesShininess) {
