@@ -133,12 +133,17 @@ void Engine::loadScene(const std::string& description) {
     submeshManager.flush();
     DEBUG_STRING("  %d dynamic nodes", static_cast<int>(dynamicNodes.size()));
 
-    if (!cameras.empty()) {
-        activeCamera = cameras.front();
-        activeCamera->near = kNear;
-        activeCamera->far = kFar;
-        activeCamera->aspect = kAspect;
-    }
+    if (!cameras.empty())
+        makeActive(cameras.front());
+}
+
+// Only the camera the scene plays with must make a view: no other is evaluated.
+void Engine::makeActive(Camera* camera) {
+    camera->checkTracks();
+    activeCamera = camera;
+    camera->near = kNear;
+    camera->far = kFar;
+    camera->aspect = kAspect;
 }
 
 void Engine::addNode(Node* parent, Node* node, const y3d::SceneNode& source, bool staticSoFar,
@@ -173,7 +178,6 @@ void Engine::loadNode(Node* parent, y3d::SceneNode* node, y3d::Manager* file, bo
         camera->rotationTrack = source->mRotation;
         camera->scaleTrack = source->mScale;
         camera->lensTrack = source->mLens;
-        camera->checkTracks();
         cameras.push_back(camera.get());
         camera.release();
         break;
@@ -254,7 +258,7 @@ void Engine::updateKeyframing(float time) {
         camera.position = camera.locationTrack.getValue(time);
         camera.rotation = evaluateRotation(camera.rotationTrack, time, camera.name);
         camera.scale = camera.scaleTrack.getValue(time);
-        camera.fov = camera.lensTrack.mValue.getValue(time);
+        camera.fov = Camera::playableLens(camera.lensTrack.mValue.getValue(time));
         camera.update();
     }
     for (Node* node : dynamicNodes)
@@ -344,10 +348,7 @@ void Engine::setActiveCamera(const std::string& name) {
     Camera* camera = getCamera(name);
     if (camera == nullptr)
         return;
-    activeCamera = camera;
-    camera->far = kFar;
-    camera->near = kNear;
-    camera->aspect = kAspect;
+    makeActive(camera);
 }
 
 Node* Engine::findNode(const std::string& name) const {

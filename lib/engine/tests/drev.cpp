@@ -307,6 +307,25 @@ TEST(CameraTables, ValuesThatMakeNoViewAreRefused) {
     EXPECT_NO_THROW(fine.update());
 }
 
+TEST(CameraTables, APlayingLensIsHeldInsideTheRangeAndTheBoundsMakeAView) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float min = Camera::kMinLens, max = Camera::kMaxLens;
+    const float cases[][2] = {{-2.0f, min}, {0.0f, min}, {1e-5f, min}, {1.0f, 1.0f},
+                              {3.1f, 3.1f}, {kPi, max},  {7.0f, max}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Camera::playableLens(c[0]), c[1]) << c[0];
+    EXPECT_TRUE(std::isnan(Camera::playableLens(nan)));
+    for (float lens : {min, max}) {
+        Camera camera;
+        camera.name = "eye";
+        camera.near = Engine::kNear;
+        camera.far = Engine::kFar;
+        camera.fov = lens;
+        EXPECT_NO_THROW(camera.update()) << lens;
+        EXPECT_EQ(camera.frustum.count, 6) << lens;
+    }
+}
+
 TEST(CameraTables, TracksThatCanReachNoViewAreRefusedAtLoad) {
     Camera camera;
     camera.name = "eye";
@@ -542,17 +561,21 @@ TEST_F(Tree, StaticUnderAnimatedIsDynamicAndTheListIsPreOrder) {
     EXPECT_EQ(mEngine.getActiveCamera()->far, 2000.0f);
 }
 
-TEST_F(Tree, CameraWithoutScaleIsRefused) {
+// A camera is checked when it is to be played with, not when it is built: a
+// file's unused cameras cannot stop it.
+TEST_F(Tree, ACameraWithoutScaleIsBuiltButNeverMadeActive) {
     y3d::Scene* scene = mFile.addScene("s");
     y3d::Camera* lens = scene->addChild(new y3d::Camera("flat"));
     lens->setLocation(Vector3f(1, 2, 3));
+    mEngine.loadNode(nullptr, scene, &mFile, true);
+    ASSERT_EQ(mEngine.cameras.size(), 1u);
     try {
-        mEngine.loadNode(nullptr, scene, &mFile, true);
-        FAIL() << "a camera of scale 0 was loaded";
+        mEngine.setActiveCamera("flat");
+        FAIL() << "a camera of scale 0 was made active";
     } catch (const Pelkar::Exception& error) {
         EXPECT_NE(std::string(error.what()).find("'flat'"), std::string::npos) << error.what();
     }
-    EXPECT_TRUE(mEngine.cameras.empty());
+    EXPECT_EQ(mEngine.getActiveCamera(), nullptr);
 }
 
 } // namespace

@@ -541,6 +541,62 @@ TEST_F(GLUpload, UnknownSceneNamePlaysTheFirstWithItsFirstCamera) {
     EXPECT_EQ(engine.findNode("held")->world.getTranslation(), Vector3f(1, 5, 0));
 }
 
+TEST_F(GLUpload, OnlyTheCameraTheScenePlaysWithIsChecked) {
+    y3d::Manager file;
+    y3d::Scene* scene = file.addScene("s");
+    addCamera(*scene)->mName = "front";
+    y3d::Camera* spare = scene->addChild(new y3d::Camera("spare")); // scale 0: it can make no view
+    spare->mLens.mValue.mBaseValue = 0.8f;
+    write(file);
+    Engine& engine = load();
+    ASSERT_EQ(engine.cameras.size(), 2u);
+    EXPECT_EQ(engine.getActiveCamera(), engine.getCamera("front"));
+    try {
+        engine.setActiveCamera("spare");
+        ADD_FAILURE() << "a camera that can make no view was made active";
+    } catch (const Pelkar::Exception& error) {
+        EXPECT_NE(std::string(error.what()).find("'spare'"), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(engine.getActiveCamera(), engine.getCamera("front"));
+}
+
+// Keys at 3 and 0.2 radians, inside (0, pi), whose handles swing the curve out
+// of the range in between: past pi around 1 s, below 0 around 3 s.
+TEST_F(GLUpload, ALensCurveLeavingTheRangeBetweenKeysIsHeldInsideWhilePlaying) {
+    y3d::Manager file;
+    y3d::Camera* camera = addCamera(*file.addScene("s"));
+    y3d::TrackBlenderFloat& lens = camera->mLens.mValue;
+    lens.mInterpolation = y3d::TrackBlenderFloat::InterpolationBezier;
+    auto key = [](float time, float value, float leftValue, float rightValue) {
+        y3d::TrackBlenderFloat::Key k;
+        k.mLeftTime = time - 1.0f;
+        k.mLeftValue = leftValue;
+        k.mTime = time;
+        k.mValue = value;
+        k.mRightTime = time + 1.0f;
+        k.mRightValue = rightValue;
+        return k;
+    };
+    lens.mKeys = {key(0, 3.0f, 3.0f, 5.0f), key(2, 3.0f, 5.0f, -2.0f), key(4, 0.2f, -2.0f, 0.2f)};
+    write(file);
+    Engine& engine = load();
+    const Pelkar::Camera& active = *engine.getActiveCamera();
+    ASSERT_GT(active.lensTrack.mValue.getValue(1.0f), 3.2f);
+    ASSERT_LT(active.lensTrack.mValue.getValue(3.0f), 0.0f);
+    device().beginFrame();
+    for (float t : {0.0f, 1.0f, 3.0f, 4.0f}) {
+        EXPECT_NO_THROW(engine.updateKeyframing(t)) << t;
+        EXPECT_NO_THROW(engine.draw()) << t;
+    }
+    device().endFrame();
+    engine.updateKeyframing(1.0f);
+    EXPECT_EQ(active.fov, Pelkar::Camera::kMaxLens);
+    engine.updateKeyframing(3.0f);
+    EXPECT_EQ(active.fov, Pelkar::Camera::kMinLens);
+    engine.updateKeyframing(4.0f);
+    EXPECT_FLOAT_EQ(active.fov, 0.2f);
+}
+
 TEST_F(GLUpload, SceneWithoutCameraHasNoActiveCamera) {
     y3d::Manager file;
     placed(*file.addScene("s"), new y3d::Dummy("alone"), Vector3f());
