@@ -12,6 +12,7 @@
 #include "xml.h"
 #include "y3d.h"
 
+#include <cstdio>
 #include <memory>
 
 namespace Pelkar {
@@ -22,6 +23,16 @@ const char* const kSource = "pk_drev";
 
 const char* extensionString() {
     return reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+}
+
+// A file's trees nested past the loader's depth are cut there, to spare the
+// stack; the user is told once, by the file's name.
+void reportTreeCuts(const std::string& filename, const y3d::TreeCuts& cuts) {
+    if (!cuts.any())
+        return;
+    const char* what = !cuts.bones ? "scene nodes" : !cuts.nodes ? "bones" : "scene nodes and bones";
+    std::printf("[Pelkar] The scene file '%s' nests %s deeper than %d levels: the deeper ones are left out\n",
+                filename.c_str(), what, y3d::kMaxTreeDepth);
 }
 
 // The scene-file objects of one load, freed however the load ends.
@@ -119,6 +130,7 @@ void Engine::loadScene(const std::string& description) {
     } catch (const y3d::Exception& error) {
         throw y3d::Exception("'%s': %s", filename.c_str(), error.what());
     }
+    reportTreeCuts(filename, file->mTreeCuts);
     if (file->mScenes.empty())
         throw Exception("No scenes in '%s' mentioned from '%s'", filename.c_str(), description.c_str());
     y3d::Scene* scene = file->getScene(sceneName);

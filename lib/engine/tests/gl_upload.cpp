@@ -597,6 +597,27 @@ TEST_F(GLUpload, ALensCurveLeavingTheRangeBetweenKeysIsHeldInsideWhilePlaying) {
     EXPECT_FLOAT_EQ(active.fov, 0.2f);
 }
 
+// Two chains of dummies 520 levels deep: the scene loads without their deepest
+// levels, and the user is told once, by the file's name.
+TEST_F(GLUpload, TreesCutForDepthAreNamedInOneLine) {
+    y3d::Manager file;
+    y3d::Scene* scene = file.addScene("s");
+    for (const char* chain : {"left", "right"}) {
+        y3d::SceneNode* parent = scene;
+        for (int level = 0; level < 520; ++level)
+            parent = placed(*parent, new y3d::Dummy(std::string(chain) + std::to_string(level)), Vector3f());
+    }
+    write(file);
+    ::testing::internal::CaptureStdout();
+    Engine& engine = load();
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+              "[Pelkar] The scene file 's.y3d' nests scene nodes deeper than 512 levels: the deeper ones are "
+              "left out\n");
+    EXPECT_NE(engine.findNode("left511"), nullptr);
+    EXPECT_EQ(engine.findNode("left512"), nullptr);
+    EXPECT_NE(engine.findNode("right511"), nullptr);
+}
+
 TEST_F(GLUpload, SceneWithoutCameraHasNoActiveCamera) {
     y3d::Manager file;
     placed(*file.addScene("s"), new y3d::Dummy("alone"), Vector3f());
