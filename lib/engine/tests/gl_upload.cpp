@@ -567,17 +567,8 @@ TEST_F(GLUpload, ALensCurveLeavingTheRangeBetweenKeysIsHeldInsideWhilePlaying) {
     y3d::Camera* camera = addCamera(*file.addScene("s"));
     y3d::TrackBlenderFloat& lens = camera->mLens.mValue;
     lens.mInterpolation = y3d::TrackBlenderFloat::InterpolationBezier;
-    auto key = [](float time, float value, float leftValue, float rightValue) {
-        y3d::TrackBlenderFloat::Key k;
-        k.mLeftTime = time - 1.0f;
-        k.mLeftValue = leftValue;
-        k.mTime = time;
-        k.mValue = value;
-        k.mRightTime = time + 1.0f;
-        k.mRightValue = rightValue;
-        return k;
-    };
-    lens.mKeys = {key(0, 3.0f, 3.0f, 5.0f), key(2, 3.0f, 5.0f, -2.0f), key(4, 0.2f, -2.0f, 0.2f)};
+    // Left handle, key, right handle: (time, value) each.
+    lens.mKeys = {{-1, 3, 0, 3, 1, 5}, {1, 5, 2, 3, 3, -2}, {3, -2, 4, 0.2f, 5, 0.2f}};
     write(file);
     Engine& engine = load();
     const Pelkar::Camera& active = *engine.getActiveCamera();
