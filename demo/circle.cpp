@@ -19,7 +19,10 @@ void Circle::setup(AM::ArchiveManager&) {
     gluQuadricTexture(mQuadric, GL_FALSE);
 }
 
+// Texturing goes off too: a scene drawn before in the frame leaves its last
+// material's texture enabled and bound, which would tint the disk.
 void Circle::update(float, float, float progress) {
+    glDisable(GL_TEXTURE_2D);
     glDisable(GL_LIGHTING);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);

@@ -1,6 +1,7 @@
 #include "blood.h"
 #include "circle.h"
 #include "clear.h"
+#include "drevplayer.h"
 #include "flash.h"
 #include "overlay.h"
 
@@ -10,6 +11,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -118,6 +120,66 @@ TEST_F(SimpleEffects, OverlayStretchesThePictureTopRowUp) {
     EXPECT_TRUE(frameMatches(overlay, 0.0f, "overlay_full"));
     overlay.updateSpline(0, "alpha", 50.0f);
     EXPECT_TRUE(frameMatches(overlay, 0.0f, "overlay_half"));
+    overlay.picture.release();
+}
+
+// The cathedral at 12 s, drawn by its player, then the effect in the same frame:
+// the effect starts from whatever state the scene's last draw job left.
+class SimpleEffectsOverAScene : public SimpleEffects {
+protected:
+    void SetUp() override {
+        SimpleEffects::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        archives.addArchive(std::string(YD_GENERATED_DIR) + "/scenes/");
+        scene.reset(new DrevPlayer("katedral.xml", 2000.0f));
+        scene->setupInternal(&device(), &archives);
+    }
+    void TearDown() override {
+        scene.reset();
+        SimpleEffects::TearDown();
+    }
+
+    AM::Image frameOverScene(Tolvenhark::Effect3D& effect, float progress) {
+        device().beginFrame();
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        scene->update(12.0f, 0.0f, 0.0f);
+        GLint bound = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+        EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D) && bound != 0)
+            << "the frame must start the effect from a textured last job, as the demo's do";
+        effect.update(progress * 2.0f, 0.0f, progress);
+        return endFrameAndCapture();
+    }
+
+    std::unique_ptr<DrevPlayer> scene;
+};
+
+TEST_F(SimpleEffectsOverAScene, EachDrawsAsOverAPlainClear) {
+    Clear clear;
+    Flash flash;
+    Circle circle;
+    Blood blood;
+    Overlay overlay;
+    clear.executeTrigger(0, "color", "064064064");
+    flash.executeTrigger(0, "r", "1");
+    flash.executeTrigger(0, "g", "0.5");
+    struct Case {
+        Tolvenhark::Effect3D* effect;
+        float progress;
+        const char* golden;
+    };
+    const Case cases[] = {
+        {&clear, 0.0f, "clear_over_scene"},   {&flash, 0.5f, "flash_over_scene"},
+        {&circle, 0.0f, "circle_over_scene"}, {&circle, 0.6f, "circle_60_over_scene"},
+        {&blood, 0.4f, "blood_over_scene"},   {&overlay, 0.0f, "overlay_over_scene"},
+    };
+    for (const Case& c : cases) {
+        setUp(*c.effect);
+        EXPECT_TRUE(TestSupport::matchesGolden(frameOverScene(*c.effect, c.progress), kGoldens, c.golden,
+                                               TestSupport::kExactFrame));
+    }
     overlay.picture.release();
 }
 

@@ -37,6 +37,20 @@ const char* const kShortScript = R"(<script>
 </script>
 )";
 
+// Three seconds that cross both scenes, at a fixed step: the abyss, then the
+// cathedral with the circle drawn over it in the same frames, the frame picture
+// over everything.
+const char* const kSceneScript = R"(<script>
+	<effect name="clear" start="0" end="3">
+		<trigger start="0" name="color" value="008012034"/>
+	</effect>
+	<effect name="drev" start="0" end="1"/>
+	<effect name="podium" start="1" end="3"/>
+	<effect name="circle" start="2" end="3"/>
+	<effect name="overlay" start="0" end="3"/>
+</script>
+)";
+
 class StagedDemo : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -47,14 +61,14 @@ protected:
         fs::remove_all(stage);
     }
 
-    void layOut(int videoDumpFps) {
+    void layOut(int videoDumpFps, const char* script = kShortScript) {
         Content::StageInputs inputs;
         inputs.generatedDir = YD_GENERATED_DIR;
         inputs.configuration.videoDumpFps = videoDumpFps;
         std::string error;
         ASSERT_TRUE(Content::buildStage(stage.string(), inputs, error)) << error;
         // A script in the first folder is found before the one in the zip archive.
-        std::ofstream(stage / "quenmaravostil_script.xml") << kShortScript;
+        std::ofstream(stage / "quenmaravostil_script.xml") << script;
     }
 
     // The program's exit status; its output goes to stage/run.out and run.err.
@@ -121,6 +135,28 @@ TEST_F(StagedDemo, AVideoDumpWritesEveryFrameOfTheScriptAndTheFlashFades) {
     AM::Image last = archives.loadImage(dumped[dumped.size() - 2].filename().string(), -1, true);
     EXPECT_LT(meanBrightness(last), 40.0); // the dark red background shows through
     EXPECT_GT(meanBrightness(last), 5.0);  // but the picture is not blank
+}
+
+// Every frame is a function of the script and the step alone: nothing of the run
+// (heap addresses, what the effect before left in the GL state) may show.
+TEST_F(StagedDemo, TwoDumpsOfOneScriptAreByteIdentical) {
+    layOut(10, kSceneScript);
+    std::vector<std::string> first;
+    for (int pass = 0; pass < 2; ++pass) {
+        ASSERT_EQ(0, run()) << readText(stage / "run.err");
+        const std::vector<fs::path> dumped = frames();
+        // Summed in float, the 30th step stays a hair below 3.0: the 31st ends the run.
+        ASSERT_EQ(31u, dumped.size());
+        for (size_t i = 0; i < dumped.size(); ++i) {
+            const std::string bytes = readText(dumped[i]);
+            if (pass == 0)
+                first.push_back(bytes);
+            else
+                EXPECT_TRUE(bytes == first[i]) << dumped[i].filename() << " differs between the two runs";
+        }
+        fs::remove_all(stage / "screenshots");
+        fs::create_directories(stage / "screenshots");
+    }
 }
 
 TEST_F(StagedDemo, AMissingMusicFileStopsTheStartAndLeavesTheConfigurationAlone) {

@@ -20,8 +20,8 @@ namespace EffectTest {
 
 extern const std::string kGoldens;
 
-// Frames over a scene: equal-depth pixels may fall to either surface.
-const TestSupport::Tolerance kOverSceneFrame = {255, 0.01};
+// Frames over a scene: the scene player draws the same pixels on every run.
+const TestSupport::Tolerance kOverSceneFrame = TestSupport::kExactFrame;
 
 class EffectFrames : public TestSupport::GLDeviceTest {
 protected:

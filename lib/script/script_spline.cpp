@@ -60,6 +60,10 @@ Spline::~Spline() {
 
 float Spline::getSplineValue(float time) const {
     SCRIPT_ASSERT(!keys.empty());
+    // A timescale of 0 squeezes the whole curve into the time offset, where the
+    // division would give 0 / 0; the curve holds its first key instead.
+    if (timescale == 0.0f)
+        return keys[0]->value * valuescale + valueoffset;
     const float x = (time - timeoffset) / timescale;
     return interpolate(x) * valuescale + valueoffset;
 }

@@ -24,7 +24,8 @@ public:
     Spline(const Spline&) = delete;
     Spline& operator=(const Spline&) = delete;
 
-    // The value at effect-local time; the spline must hold at least one key.
+    // The value at effect-local time; the spline must hold at least one key. With
+    // a timescale of 0 it is the first key's value, scaled and offset, at every time.
     float getSplineValue(float time) const;
     void update(Callback* callback, float time);
     // Call after every change of the keys or the type: sets the "smooth" tangents

@@ -8,8 +8,9 @@
 // operations take ownership of what they are given. Tracks are plain values.
 // Failure: a wrong header or a missing main chunk throws y3d::Exception; any one
 // object that fails to load (a rotation that cannot be normalised, a node or
-// bone tree nested deeper than 512 levels, an allocation) is dropped and loading
-// goes on after its chunk; unknown items are reported on standard output and
+// bone nested deeper than 512 levels, an allocation) is dropped and loading
+// goes on after its chunk; the manager notes the trees cut for depth, for the
+// file's reader to name; unknown items are reported on standard output and
 // skipped. Y3D_ASSERT stops the program on programming errors.
 // ytd::Utils compiles submeshes into GPU buffer bytes and prepares meshes for
 // drawing (boxes, merged vertices, vertex-cache order); file data it cannot use
@@ -20,6 +21,7 @@
 
 #include "y3d_assert.h"
 #include "y3d_exception.h"
+#include "y3d_treecuts.h"
 #include "y3d_typedef.h"
 
 #include "y3d_trackblenderfloat.h"

@@ -38,10 +38,14 @@ void Armature::writeChunk(ChunkLib::WriteBuffer& buffer) const {
 // A second root-bone item reads into the same root bone: its name is appended
 // and its children follow the ones read before.
 void Armature::loadChunkItem(int id, ChunkLib::ReadBuffer& buffer) {
+    loadTreeItem(id, buffer, nullptr);
+}
+
+void Armature::loadTreeItem(int id, ChunkLib::ReadBuffer& buffer, TreeCuts* cuts) {
     if (id != ChunkId::Bone)
         return;
     std::printf("  rootbone\n");
-    mRootBone.loadChunk(buffer);
+    mRootBone.loadChunk(buffer, 0, cuts);
 }
 
 } // namespace y3d

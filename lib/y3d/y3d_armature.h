@@ -23,6 +23,10 @@ public:
     void loadChunkItem(int id, ChunkLib::ReadBuffer& buffer) override;
 
     Bone mRootBone;
+
+protected:
+    // The root bone's tree, noting a cut bone tree in cuts.
+    void loadTreeItem(int id, ChunkLib::ReadBuffer& buffer, TreeCuts* cuts) override;
 };
 
 } // namespace y3d

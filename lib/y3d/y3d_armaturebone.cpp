@@ -29,15 +29,18 @@ ArmatureBone* ArmatureBone::addChild(const std::string& name) {
     return addChild(new ArmatureBone(name));
 }
 
-void ArmatureBone::loadChunk(ChunkLib::ReadBuffer& buffer, int depth) {
-    if (depth > kMaxTreeDepth)
+void ArmatureBone::loadChunk(ChunkLib::ReadBuffer& buffer, int depth, TreeCuts* cuts) {
+    if (depth > kMaxTreeDepth) {
+        if (cuts)
+            cuts->bones = true;
         throw Exception("Bones are nested deeper than %d levels", kMaxTreeDepth);
+    }
     while (const unsigned short id = buffer.openChunk()) {
         switch (id) {
         case ChunkId::Bone:
             loadGuarded(buffer, [&] {
                 std::unique_ptr<ArmatureBone> child(new ArmatureBone);
-                child->loadChunk(buffer, depth + 1);
+                child->loadChunk(buffer, depth + 1, cuts);
                 addChild(child.release());
             });
             break;

@@ -2,6 +2,7 @@
 #define Y3D_ARMATUREBONE_H
 
 #include "y3d_trackquatf.h"
+#include "y3d_treecuts.h"
 
 #include "mb_quatf.h"
 #include "mb_vector3f.h"
@@ -28,8 +29,9 @@ public:
 
     // Reads the items of the bone chunk that the caller has opened. depth is the
     // bone's nesting below its armature's root bone; past kMaxTreeDepth the
-    // bone throws y3d::Exception and its parent drops it.
-    void loadChunk(ChunkLib::ReadBuffer& buffer, int depth = 0);
+    // bone notes the cut in cuts (when given), throws y3d::Exception and its
+    // parent drops it.
+    void loadChunk(ChunkLib::ReadBuffer& buffer, int depth = 0, TreeCuts* cuts = nullptr);
     // The bone and its subtree as one chunk: name, rotation, child bones.
     void writeChunk(ChunkLib::WriteBuffer& buffer) const;
 

@@ -1,6 +1,7 @@
 #ifndef Y3D_CHUNKIO_H
 #define Y3D_CHUNKIO_H
 
+#include "y3d_treecuts.h"
 #include "y3d_typedef.h"
 
 #include "cl_readbuffer.h"
@@ -11,10 +12,6 @@
 #include <utility>
 
 namespace y3d {
-
-// Nodes and bones nest in the file as deep as the file says; past this depth a
-// subtree is refused, so that a crafted file cannot exhaust the stack.
-constexpr int kMaxTreeDepth = 512;
 
 // Runs one object's loader with the object's chunk open. When anything is
 // thrown, the chunks that the loader left open are closed again, so the

@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 namespace y3d {
 
@@ -75,6 +76,7 @@ void Manager::clear() {
 void Manager::load(const unsigned char* data, int size) {
     if (size < 0 || !data)
         size = 0;
+    mTreeCuts = TreeCuts();
     ChunkLib::ReadBuffer buffer(data, static_cast<unsigned int>(size), kFlags);
     // The order of the tests and the texts are what users of old files know.
     if (buffer.getMinorVersion() != kMinor || buffer.getMajorVersion() != kMajor ||
@@ -101,7 +103,11 @@ void Manager::loadMainChunk(ChunkLib::ReadBuffer& buffer) {
             loadChild<Material>(buffer, [this](Material* material) { addMaterial(material); });
             break;
         case ChunkId::Scene:
-            loadChild<Scene>(buffer, [this](Scene* scene) { addScene(scene); });
+            loadGuarded(buffer, [&] {
+                std::unique_ptr<Scene> scene(new Scene);
+                scene->loadChunk(buffer, 0, &mTreeCuts);
+                addScene(scene.release());
+            });
             break;
         default:
             std::printf("Unknown chunk with ID=0x%X\n", id);

@@ -1,6 +1,8 @@
 #ifndef Y3D_MANAGER_H
 #define Y3D_MANAGER_H
 
+#include "y3d_treecuts.h"
+
 #include <map>
 #include <string>
 #include <vector>
@@ -31,7 +33,8 @@ public:
     void clear();
     // Parses a whole scene file held in memory (only read during the call).
     // Throws y3d::Exception for a wrong header or a missing main chunk; the
-    // manager then keeps what it held. A negative size counts as 0.
+    // manager then keeps what it held. A negative size counts as 0. What the
+    // load left out for nesting too deep is in mTreeCuts afterwards.
     void load(const unsigned char* data, int size);
     // The whole file in a new array for the caller to delete[]; *data and *size
     // are null and 0 until it is handed over.
@@ -75,6 +78,8 @@ public:
     std::map<std::string, int> mImageIndices;
     std::map<std::string, int> mMeshIndices;
     std::map<std::string, int> mMaterialIndices;
+    // The node and bone trees the last load cut at kMaxTreeDepth.
+    TreeCuts mTreeCuts;
 
 private:
     void loadMainChunk(ChunkLib::ReadBuffer& buffer);

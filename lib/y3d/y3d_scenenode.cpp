@@ -58,9 +58,16 @@ bool SceneNode::isStatic() const {
 
 void SceneNode::loadChunkItem(int, ChunkLib::ReadBuffer&) {}
 
-void SceneNode::loadChunk(ChunkLib::ReadBuffer& buffer, int depth) {
-    if (depth > kMaxTreeDepth)
+void SceneNode::loadTreeItem(int id, ChunkLib::ReadBuffer& buffer, TreeCuts*) {
+    loadChunkItem(id, buffer);
+}
+
+void SceneNode::loadChunk(ChunkLib::ReadBuffer& buffer, int depth, TreeCuts* cuts) {
+    if (depth > kMaxTreeDepth) {
+        if (cuts)
+            cuts->nodes = true;
         throw Exception("Scene nodes are nested deeper than %d levels", kMaxTreeDepth);
+    }
     while (const unsigned short id = buffer.openChunk()) {
         switch (id) {
         case ChunkId::Camera:
@@ -68,7 +75,7 @@ void SceneNode::loadChunk(ChunkLib::ReadBuffer& buffer, int depth) {
         case ChunkId::Dummy:
         case ChunkId::Light:
         case ChunkId::Armature:
-            loadChild(id, buffer, depth + 1);
+            loadChild(id, buffer, depth + 1, cuts);
             break;
         case ChunkId::Name:
             loadValue(buffer, &mName);
@@ -83,17 +90,17 @@ void SceneNode::loadChunk(ChunkLib::ReadBuffer& buffer, int depth) {
             mScale.loadChunk(buffer);
             break;
         default:
-            loadChunkItem(id, buffer);
+            loadTreeItem(id, buffer, cuts);
             break;
         }
         buffer.closeChunk();
     }
 }
 
-void SceneNode::loadChild(int id, ChunkLib::ReadBuffer& buffer, int depth) {
+void SceneNode::loadChild(int id, ChunkLib::ReadBuffer& buffer, int depth, TreeCuts* cuts) {
     loadGuarded(buffer, [&] {
         std::unique_ptr<SceneNode> child(createNode(id));
-        child->loadChunk(buffer, depth);
+        child->loadChunk(buffer, depth, cuts);
         addChild(child.release());
     });
 }

@@ -3,6 +3,7 @@
 
 #include "y3d_trackquatf.h"
 #include "y3d_trackvector3f.h"
+#include "y3d_treecuts.h"
 
 #include <memory>
 #include <string>
@@ -38,9 +39,9 @@ public:
     virtual void loadChunkItem(int id, ChunkLib::ReadBuffer& buffer);
 
     // Reads the items of the node chunk that the caller has opened. depth is the
-    // node's nesting below its scene root; past kMaxTreeDepth the node throws
-    // y3d::Exception and its parent drops it.
-    void loadChunk(ChunkLib::ReadBuffer& buffer, int depth = 0);
+    // node's nesting below its scene root; past kMaxTreeDepth the node notes the
+    // cut in cuts (when given), throws y3d::Exception and its parent drops it.
+    void loadChunk(ChunkLib::ReadBuffer& buffer, int depth = 0, TreeCuts* cuts = nullptr);
     // The items every node shares: name, tracks (not on a scene root), children.
     void writeCommonChunk(ChunkLib::WriteBuffer& buffer) const;
 
@@ -73,8 +74,13 @@ public:
     std::string mName;
     std::vector<SceneNode*> mChildren;
 
+protected:
+    // An item of the node's own kind while a tree is read, with the load's cut
+    // notes at hand; the base hands it to loadChunkItem.
+    virtual void loadTreeItem(int id, ChunkLib::ReadBuffer& buffer, TreeCuts* cuts);
+
 private:
-    void loadChild(int id, ChunkLib::ReadBuffer& buffer, int depth);
+    void loadChild(int id, ChunkLib::ReadBuffer& buffer, int depth, TreeCuts* cuts);
 };
 
 } // namespace y3d

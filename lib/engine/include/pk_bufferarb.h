@@ -19,6 +19,10 @@ struct BufferARB {
     // Interleaved-array format of a vertex buffer, or the index type of an index buffer.
     GLenum format;
     int refCount;
+    // Counts the records made before this one, from 1: draw jobs are grouped by
+    // it, so the order of a frame's jobs is the same on every run, as the load
+    // order is, where addresses are not.
+    const unsigned long long serial;
 
 private:
     ~BufferARB();

@@ -28,9 +28,18 @@ public:
     void applyView() const;
 
     // Pelkar::Exception naming the camera when the tracks can reach values that
-    // make no view: a scale channel value within 1e-10 of 0, a lens outside (0,
-    // pi), or any value or time that is not finite.
+    // make no view: a scale channel value within 1e-10 of 0, a lens key outside
+    // (0, pi), or any value or time that is not finite. The engine checks the
+    // camera it plays with, when it makes it active.
     void checkTracks() const;
+
+    // Between keys that all lie inside (0, pi) a Bezier lens curve can still
+    // swing out of the range: while playing, such a lens is held at the nearest
+    // of these bounds, a hair inside it, instead of ending the demo. NaN stays
+    // NaN, for update to refuse.
+    static constexpr float kMinLens = 1e-4f;
+    static constexpr float kMaxLens = 3.1415f;
+    static float playableLens(float lens);
 
     // Rx(+pi/2) . S^-1 . R^-1 . T^-1.
     static MathBase::Matrix4x4Col viewMatrix(const MathBase::Vector3f& position,

@@ -65,7 +65,8 @@ public:
     void renderNode(Node* node, const MathBase::Matrix4x4Col& view);
 
     Camera* getCamera(const std::string& name) const;
-    // Leaves the active camera as it was when no camera has the name.
+    // Leaves the active camera as it was when no camera has the name, and when
+    // the named camera's tracks can reach no view (Pelkar::Exception naming it).
     void setActiveCamera(const std::string& name);
     Camera* getActiveCamera() const { return activeCamera; }
     // The first node of that name, in pre-order; null when none has it.
@@ -95,6 +96,9 @@ private:
     void loadScene(const std::string& description);
     void addNode(Node* parent, Node* node, const y3d::SceneNode& source, bool staticSoFar,
                  y3d::Manager* file);
+    // Checks the camera's tracks, then plays with it, at the engine's near and
+    // far planes and aspect.
+    void makeActive(Camera* camera);
     void activateLights() const;
     void forgetArchives();
 };

@@ -10,9 +10,12 @@
 namespace Pelkar {
 namespace {
 const char* const kSource = "pk_bufferarb";
-}
+// The demo's one thread makes every record.
+unsigned long long gRecordsMade = 0;
+} // namespace
 
-BufferARB::BufferARB(GLuint id, GLenum pFormat) : ID(id), format(pFormat), refCount(1) {
+BufferARB::BufferARB(GLuint id, GLenum pFormat)
+    : ID(id), format(pFormat), refCount(1), serial(++gRecordsMade) {
     DEBUG_STRING("    BufferARB(%d)", static_cast<int>(ID));
 }
 

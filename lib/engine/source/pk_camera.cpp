@@ -85,6 +85,14 @@ MathBase::Quatf evaluateRotation(const y3d::TrackQuatf& track, float time, const
                            static_cast<float>(y / length), static_cast<float>(z / length));
 }
 
+float Camera::playableLens(float lens) {
+    if (lens < kMinLens)
+        return kMinLens;
+    if (lens > kMaxLens)
+        return kMaxLens;
+    return lens;
+}
+
 Camera::Camera()
     : position(), scale(1.0f, 1.0f, 1.0f), rotation(), fov(0.0f), aspect(4.0f / 3.0f), near(0.1f),
       far(500.0f) {}

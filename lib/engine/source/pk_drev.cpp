@@ -12,6 +12,7 @@
 #include "xml.h"
 #include "y3d.h"
 
+#include <cstdio>
 #include <memory>
 
 namespace Pelkar {
@@ -22,6 +23,16 @@ const char* const kSource = "pk_drev";
 
 const char* extensionString() {
     return reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+}
+
+// A file's trees nested past the loader's depth are cut there, to spare the
+// stack; the user is told once, by the file's name.
+void reportTreeCuts(const std::string& filename, const y3d::TreeCuts& cuts) {
+    if (!cuts.any())
+        return;
+    const char* what = !cuts.bones ? "scene nodes" : !cuts.nodes ? "bones" : "scene nodes and bones";
+    std::printf("[Pelkar] The scene file '%s' nests %s deeper than %d levels: the deeper ones are left out\n",
+                filename.c_str(), what, y3d::kMaxTreeDepth);
 }
 
 // The scene-file objects of one load, freed however the load ends.
@@ -119,6 +130,7 @@ void Engine::loadScene(const std::string& description) {
     } catch (const y3d::Exception& error) {
         throw y3d::Exception("'%s': %s", filename.c_str(), error.what());
     }
+    reportTreeCuts(filename, file->mTreeCuts);
     if (file->mScenes.empty())
         throw Exception("No scenes in '%s' mentioned from '%s'", filename.c_str(), description.c_str());
     y3d::Scene* scene = file->getScene(sceneName);
@@ -133,12 +145,17 @@ void Engine::loadScene(const std::string& description) {
     submeshManager.flush();
     DEBUG_STRING("  %d dynamic nodes", static_cast<int>(dynamicNodes.size()));
 
-    if (!cameras.empty()) {
-        activeCamera = cameras.front();
-        activeCamera->near = kNear;
-        activeCamera->far = kFar;
-        activeCamera->aspect = kAspect;
-    }
+    if (!cameras.empty())
+        makeActive(cameras.front());
+}
+
+// Only the camera the scene plays with must make a view: no other is evaluated.
+void Engine::makeActive(Camera* camera) {
+    camera->checkTracks();
+    activeCamera = camera;
+    camera->near = kNear;
+    camera->far = kFar;
+    camera->aspect = kAspect;
 }
 
 void Engine::addNode(Node* parent, Node* node, const y3d::SceneNode& source, bool staticSoFar,
@@ -173,7 +190,6 @@ void Engine::loadNode(Node* parent, y3d::SceneNode* node, y3d::Manager* file, bo
         camera->rotationTrack = source->mRotation;
         camera->scaleTrack = source->mScale;
         camera->lensTrack = source->mLens;
-        camera->checkTracks();
         cameras.push_back(camera.get());
         camera.release();
         break;
@@ -254,7 +270,7 @@ void Engine::updateKeyframing(float time) {
         camera.position = camera.locationTrack.getValue(time);
         camera.rotation = evaluateRotation(camera.rotationTrack, time, camera.name);
         camera.scale = camera.scaleTrack.getValue(time);
-        camera.fov = camera.lensTrack.mValue.getValue(time);
+        camera.fov = Camera::playableLens(camera.lensTrack.mValue.getValue(time));
         camera.update();
     }
     for (Node* node : dynamicNodes)
@@ -344,10 +360,7 @@ void Engine::setActiveCamera(const std::string& name) {
     Camera* camera = getCamera(name);
     if (camera == nullptr)
         return;
-    activeCamera = camera;
-    camera->far = kFar;
-    camera->near = kNear;
-    camera->aspect = kAspect;
+    makeActive(camera);
 }
 
 Node* Engine::findNode(const std::string& name) const {

@@ -1,12 +1,12 @@
 #include "pk_rendermanager.h"
 
 #include "pk_assert.h"
+#include "pk_bufferarb.h"
 #include "pk_glextensions.h"
 #include "pk_material.h"
 #include "pk_submesh.h"
 
 #include <algorithm>
-#include <functional>
 
 namespace Pelkar {
 namespace {
@@ -17,18 +17,23 @@ int sortableTexture(const Material* material) {
     return material == nullptr || material->texture.isNull() ? 0 : material->texture.getSortableID();
 }
 
+// A missing index buffer comes first, as the null address did.
+unsigned long long serialOf(const BufferARB* buffer) {
+    return buffer == nullptr ? 0 : buffer->serial;
+}
+
 } // namespace
 
 bool RenderManager::Job::operator<(const Job& other) const {
     if (submesh != other.submesh) {
-        // Unrelated records: only std::less orders their addresses soundly.
-        const std::less<const BufferARB*> before;
-        const BufferARB* mine = submesh->vertexBuffer;
-        const BufferARB* theirs = other.submesh->vertexBuffer;
+        const unsigned long long mine = serialOf(submesh->vertexBuffer);
+        const unsigned long long theirs = serialOf(other.submesh->vertexBuffer);
         if (mine != theirs)
-            return before(mine, theirs);
-        if (submesh->indexBuffer != other.submesh->indexBuffer)
-            return before(submesh->indexBuffer, other.submesh->indexBuffer);
+            return mine < theirs;
+        const unsigned long long myIndices = serialOf(submesh->indexBuffer);
+        const unsigned long long theirIndices = serialOf(other.submesh->indexBuffer);
+        if (myIndices != theirIndices)
+            return myIndices < theirIndices;
     }
     if (material == other.material)
         return false;

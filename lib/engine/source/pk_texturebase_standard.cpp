@@ -8,8 +8,6 @@
 
 #include <GL/glu.h>
 
-#include <cstdio>
-
 namespace Pelkar {
 
 namespace {
@@ -35,15 +33,10 @@ TextureBaseStandard::TextureBaseStandard(TextureManager* manager, const TextureF
     }
 }
 
+// The error flag is left alone: deleting one name cannot fail, and an error an
+// earlier unchecked call left pending is for the next check to name.
 TextureBaseStandard::~TextureBaseStandard() {
-    if (mID == 0)
-        return;
-    glDeleteTextures(1, &mID);
-    mID = 0;
-    const GLenum error = glGetError();
-    if (error != GL_NO_ERROR)
-        std::fprintf(stderr, "[Pelkar] GL error 0x%X while deleting a texture\n",
-                     static_cast<unsigned>(error));
+    deleteName();
 }
 
 void TextureBaseStandard::checkGluResult(GLint result, int line, const char* text) {

@@ -307,6 +307,25 @@ TEST(CameraTables, ValuesThatMakeNoViewAreRefused) {
     EXPECT_NO_THROW(fine.update());
 }
 
+TEST(CameraTables, APlayingLensIsHeldInsideTheRangeAndTheBoundsMakeAView) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float min = Camera::kMinLens, max = Camera::kMaxLens;
+    const float cases[][2] = {{-2.0f, min}, {0.0f, min}, {1e-5f, min}, {1.0f, 1.0f},
+                              {3.1f, 3.1f}, {kPi, max},  {7.0f, max}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Camera::playableLens(c[0]), c[1]) << c[0];
+    EXPECT_TRUE(std::isnan(Camera::playableLens(nan)));
+    for (float lens : {min, max}) {
+        Camera camera;
+        camera.name = "eye";
+        camera.near = Engine::kNear;
+        camera.far = Engine::kFar;
+        camera.fov = lens;
+        EXPECT_NO_THROW(camera.update()) << lens;
+        EXPECT_EQ(camera.frustum.count, 6) << lens;
+    }
+}
+
 TEST(CameraTables, TracksThatCanReachNoViewAreRefusedAtLoad) {
     Camera camera;
     camera.name = "eye";
@@ -340,13 +359,12 @@ TEST(Culling, TouchingFromOutsideIsCulled) {
     EXPECT_FALSE(Engine::isCulled(frustum, Vector3f(0, 2.5f, 0), 2.0f));
 }
 
-// Jobs over submeshes whose buffer records are ordered by the test.
+// Jobs over submeshes of three buffer records, made in list order.
 class JobOrder : public ::testing::Test {
 protected:
     void SetUp() override {
         for (int i = 0; i < 3; ++i)
             mBuffers.push_back(new Pelkar::BufferARB(static_cast<GLuint>(100 + i), GL_V3F));
-        std::sort(mBuffers.begin(), mBuffers.end(), std::less<Pelkar::BufferARB*>());
     }
     void TearDown() override {
         for (Pelkar::BufferARB* buffer : mBuffers)
@@ -397,6 +415,21 @@ TEST_F(JobOrder, ByVertexBufferThenIndexBuffer) {
     EXPECT_TRUE(manager.mJobs.empty());
     EXPECT_EQ(manager.mJobs.capacity(), capacity);
     EXPECT_GE(capacity, 100u);
+}
+
+// Where the records lie in memory changes from run to run; the order they were
+// made in does not, and only it orders the jobs.
+TEST_F(JobOrder, ARecordMadeLaterSortsLaterWhereverItLies) {
+    mBuffers[0]->decRef();
+    // Most likely in the memory just freed, below the older records.
+    mBuffers[0] = new Pelkar::BufferARB(103, GL_V3F);
+    Pelkar::Submesh older, newer;
+    older.vertexBuffer = mBuffers[2];
+    newer.vertexBuffer = mBuffers[0];
+    Pelkar::Material m;
+    EXPECT_LT(mBuffers[2]->serial, mBuffers[0]->serial);
+    EXPECT_TRUE(job(older, m) < job(newer, m));
+    EXPECT_FALSE(job(newer, m) < job(older, m));
 }
 
 TEST(Materials, HardnessGivesShininess) {
@@ -528,17 +561,21 @@ TEST_F(Tree, StaticUnderAnimatedIsDynamicAndTheListIsPreOrder) {
     EXPECT_EQ(mEngine.getActiveCamera()->far, 2000.0f);
 }
 
-TEST_F(Tree, CameraWithoutScaleIsRefused) {
+// A camera is checked when it is to be played with, not when it is built: a
+// file's unused cameras cannot stop it.
+TEST_F(Tree, ACameraWithoutScaleIsBuiltButNeverMadeActive) {
     y3d::Scene* scene = mFile.addScene("s");
     y3d::Camera* lens = scene->addChild(new y3d::Camera("flat"));
     lens->setLocation(Vector3f(1, 2, 3));
+    mEngine.loadNode(nullptr, scene, &mFile, true);
+    ASSERT_EQ(mEngine.cameras.size(), 1u);
     try {
-        mEngine.loadNode(nullptr, scene, &mFile, true);
-        FAIL() << "a camera of scale 0 was loaded";
+        mEngine.setActiveCamera("flat");
+        FAIL() << "a camera of scale 0 was made active";
     } catch (const Pelkar::Exception& error) {
         EXPECT_NE(std::string(error.what()).find("'flat'"), std::string::npos) << error.what();
     }
-    EXPECT_TRUE(mEngine.cameras.empty());
+    EXPECT_EQ(mEngine.getActiveCamera(), nullptr);
 }
 
 } // namespace

@@ -15,7 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <memory>
 #include <set>
 #include <string>
@@ -30,36 +29,11 @@ using Pelkar::Drev::Engine;
 using Pelkar::Drev::Node;
 
 const std::string kGoldenDir = YD_SOURCE_DIR "/lib/engine/tests/golden";
-// llvmpipe draws the same triangles into the same pixels from run to run, but the
-// jobs are ordered by the addresses of their buffer records, so where two
-// surfaces meet at exactly equal depth (the lava against the walls) a handful
-// of pixels may go to either. Those may differ wholly; every other pixel must
-// match but for rounding.
-const TestSupport::Tolerance kSceneFrame = {255, 0.01};
-const long kMaxTiedPixels = 24;
-const int kRounding = 3;
-
-// Pixels that differ from the golden by more than rounding.
-long pixelsBeyondRounding(const AM::Image& frame, const std::string& golden) {
-    std::vector<unsigned char> expected;
-    int width = 0, height = 0;
-    std::string error;
-    if (!TestSupport::readPng(kGoldenDir + "/" + golden + ".png", expected, width, height, error))
-        return 0; // matchesGolden reports the missing golden
-    if (width != frame->getWidth() || height != frame->getHeight())
-        return 0;
-    long count = 0;
-    const unsigned char* actual = frame->getData();
-    for (size_t i = 0; i < expected.size(); i += 4) {
-        for (size_t c = 0; c < 4; ++c) {
-            if (std::abs(static_cast<int>(actual[i + c]) - static_cast<int>(expected[i + c])) > kRounding) {
-                ++count;
-                break;
-            }
-        }
-    }
-    return count;
-}
+// llvmpipe draws the same triangles into the same pixels on every run, and the
+// jobs come in the same order on every run (that of the buffer records' making),
+// so even where two surfaces meet at exactly equal depth (the lava against the
+// walls) the same one wins: nothing beyond rounding may differ.
+const TestSupport::Tolerance kSceneFrame = TestSupport::kExactFrame;
 
 class GLScenes : public TestSupport::GLDeviceTest {
 protected:
@@ -277,9 +251,6 @@ TEST_F(GLScenes, GoldenFrames) {
         }
         const AM::Image frame = frameAt(c.time);
         EXPECT_TRUE(TestSupport::matchesGolden(frame, kGoldenDir, c.golden, kSceneFrame)) << c.golden;
-        if (!TestSupport::updatingGoldens()) {
-            EXPECT_LE(pixelsBeyondRounding(frame, c.golden), kMaxTiedPixels) << c.golden;
-        }
     }
 }
 

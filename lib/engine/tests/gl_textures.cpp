@@ -290,15 +290,20 @@ TEST_F(GLTextures, DestroyingATextureDeletesItsGLTexture) {
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
-TEST_F(GLTextures, DestroyingATextureWithAPendingGLErrorReportsAndNeverThrows) {
+TEST_F(GLTextures, DestroyingATextureLeavesAPendingGLErrorForTheNextCheck) {
     writeFilled("a.png", 2, 2, 90);
     Texture texture = mManager->loadTexture("a.png", kPlain2D, "");
-    glEnable(0x7FFF); // leaves GL_INVALID_ENUM behind
+    glEnable(0x7FFF); // an unchecked call leaves GL_INVALID_ENUM behind
     ::testing::internal::CaptureStderr();
     EXPECT_NO_THROW(texture.release());
-    const std::string report = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(report.find("0x500"), std::string::npos) << report;
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(mManager->getTextureCount(), 0u);
+    try {
+        GL_REPORT_ERROR("gl_textures", 1, "the next check");
+        ADD_FAILURE() << "the pending error must stop the next check";
+    } catch (const Tolvenhark::Exception& error) {
+        EXPECT_NE(std::string(error.what()).find("GL_INVALID_ENUM"), std::string::npos) << error.what();
+    }
 }
 
 // The error check reads GL's flag through a replaceable function: fail the

@@ -541,6 +541,74 @@ TEST_F(GLUpload, UnknownSceneNamePlaysTheFirstWithItsFirstCamera) {
     EXPECT_EQ(engine.findNode("held")->world.getTranslation(), Vector3f(1, 5, 0));
 }
 
+TEST_F(GLUpload, OnlyTheCameraTheScenePlaysWithIsChecked) {
+    y3d::Manager file;
+    y3d::Scene* scene = file.addScene("s");
+    addCamera(*scene)->mName = "front";
+    y3d::Camera* spare = scene->addChild(new y3d::Camera("spare")); // scale 0: it can make no view
+    spare->mLens.mValue.mBaseValue = 0.8f;
+    write(file);
+    Engine& engine = load();
+    ASSERT_EQ(engine.cameras.size(), 2u);
+    EXPECT_EQ(engine.getActiveCamera(), engine.getCamera("front"));
+    try {
+        engine.setActiveCamera("spare");
+        ADD_FAILURE() << "a camera that can make no view was made active";
+    } catch (const Pelkar::Exception& error) {
+        EXPECT_NE(std::string(error.what()).find("'spare'"), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(engine.getActiveCamera(), engine.getCamera("front"));
+}
+
+// Keys at 3 and 0.2 radians, inside (0, pi), whose handles swing the curve out
+// of the range in between: past pi around 1 s, below 0 around 3 s.
+TEST_F(GLUpload, ALensCurveLeavingTheRangeBetweenKeysIsHeldInsideWhilePlaying) {
+    y3d::Manager file;
+    y3d::Camera* camera = addCamera(*file.addScene("s"));
+    y3d::TrackBlenderFloat& lens = camera->mLens.mValue;
+    lens.mInterpolation = y3d::TrackBlenderFloat::InterpolationBezier;
+    // Left handle, key, right handle: (time, value) each.
+    lens.mKeys = {{-1, 3, 0, 3, 1, 5}, {1, 5, 2, 3, 3, -2}, {3, -2, 4, 0.2f, 5, 0.2f}};
+    write(file);
+    Engine& engine = load();
+    const Pelkar::Camera& active = *engine.getActiveCamera();
+    ASSERT_GT(active.lensTrack.mValue.getValue(1.0f), 3.2f);
+    ASSERT_LT(active.lensTrack.mValue.getValue(3.0f), 0.0f);
+    device().beginFrame();
+    for (float t : {0.0f, 1.0f, 3.0f, 4.0f}) {
+        EXPECT_NO_THROW(engine.updateKeyframing(t)) << t;
+        EXPECT_NO_THROW(engine.draw()) << t;
+    }
+    device().endFrame();
+    engine.updateKeyframing(1.0f);
+    EXPECT_EQ(active.fov, Pelkar::Camera::kMaxLens);
+    engine.updateKeyframing(3.0f);
+    EXPECT_EQ(active.fov, Pelkar::Camera::kMinLens);
+    engine.updateKeyframing(4.0f);
+    EXPECT_FLOAT_EQ(active.fov, 0.2f);
+}
+
+// Two chains of dummies 520 levels deep: the scene loads without their deepest
+// levels, and the user is told once, by the file's name.
+TEST_F(GLUpload, TreesCutForDepthAreNamedInOneLine) {
+    y3d::Manager file;
+    y3d::Scene* scene = file.addScene("s");
+    for (const char* chain : {"left", "right"}) {
+        y3d::SceneNode* parent = scene;
+        for (int level = 0; level < 520; ++level)
+            parent = placed(*parent, new y3d::Dummy(std::string(chain) + std::to_string(level)), Vector3f());
+    }
+    write(file);
+    ::testing::internal::CaptureStdout();
+    Engine& engine = load();
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+              "[Pelkar] The scene file 's.y3d' nests scene nodes deeper than 512 levels: the deeper ones are "
+              "left out\n");
+    EXPECT_NE(engine.findNode("left511"), nullptr);
+    EXPECT_EQ(engine.findNode("left512"), nullptr);
+    EXPECT_NE(engine.findNode("right511"), nullptr);
+}
+
 TEST_F(GLUpload, SceneWithoutCameraHasNoActiveCamera) {
     y3d::Manager file;
     placed(*file.addScene("s"), new y3d::Dummy("alone"), Vector3f());

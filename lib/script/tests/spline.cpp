@@ -82,6 +82,21 @@ TEST(Spline, TimeAndValueMapping) {
     EXPECT_EQ(spline.getSplineValue(-5.0f), 15.0f);
 }
 
+TEST(Spline, ATimescaleOfZeroHoldsTheFirstKeyAtEveryTime) {
+    for (const char* type : {"linear", "square", "bezier", "smooth"}) {
+        Spline spline;
+        spline.type = type;
+        setKeys(spline, {{0, 4}, {1, 10}, {2, 30}});
+        spline.recalculate();
+        spline.timescale = 0.0f;
+        spline.timeoffset = 1.5f;
+        spline.valuescale = 2.0f;
+        spline.valueoffset = 1.0f;
+        for (float time : {1.5f, -3.0f, 0.0f, 2.0f, 100.0f})
+            EXPECT_EQ(spline.getSplineValue(time), 9.0f) << type << " at " << time;
+    }
+}
+
 TEST(Spline, SmoothTangents) {
     Spline spline; // "smooth" by default
     setKeys(spline, {{0, 0}, {1, 1}, {2, 0}});

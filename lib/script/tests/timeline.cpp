@@ -28,7 +28,8 @@ std::string S(float t, const std::string& name, float v) {
     return "spline " + floatText(t) + " " + name + " " + floatText(v);
 }
 
-// One timeline, a sequence of demo times, and every call the callback "a" must get.
+// One timeline, a sequence of demo times, and every call the callback "a" must
+// get, with "end" where update says the timeline is over.
 struct TimelineCase {
     const char* what;
     std::function<void(ScriptEngine&)> build;
@@ -120,7 +121,7 @@ const TimelineCase kCases[] = {
          addEffect(e.effects, "a", 9, 11, false);
      },
      {10.5f, 11.0f, 11.01f},
-     {}},
+     {"end"}},
 };
 
 } // namespace
@@ -134,7 +135,8 @@ TEST(Timeline, CallSequences) {
         engine.addCallback("a", &a);
         engine.addCallback("top", &top); // a bound parent whose own calls are not looked at here
         for (float t : c.times)
-            engine.update(t);
+            if (!engine.update(t))
+                a.calls.push_back("end");
         EXPECT_EQ(a.calls, c.expected) << c.what;
     }
 }

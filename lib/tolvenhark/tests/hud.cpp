@@ -395,9 +395,11 @@ TEST(HUDPictures, RepresentativeStateMatchesItsGolden) {
     hudtest::expectMatchesGolden(hud, "hud_editing");
 }
 
-// Pictures for a person, drawn with the font and logo the build generates.
-TEST(HUDPictures, WritesAFewStatesForALook) {
+// A few states drawn with the font and logo the build generates, as the demo
+// shows them; each is also written for a person to look at.
+TEST(HUDPictures, AFewStatesWithTheBuildsFontMatchTheirGoldens) {
     hudtest::Assets assets("hud_look", hudtest::Assets::Generated());
+    ASSERT_TRUE(assets.fromBuild) << "the build's HUD font and logo are missing (targets hud_font, hud_logo)";
     Script::ScriptEngine engine;
     hudtest::NullCallback callback;
     for (const char* name : {"intro", "tunnel", "scene", "credits"})
@@ -416,6 +418,7 @@ TEST(HUDPictures, WritesAFewStatesForALook) {
     hud.setScriptEngine(&engine);
     hudtest::sendTime(hud, 25.5f, 3.0f, 59.94f);
     EXPECT_TRUE(hudtest::writeCanvas(hud, "hud_look_overview"));
+    hudtest::expectMatchesGolden(hud, "hud_look_overview");
 
     hud.mCurrentEffect = 3;
     hudtest::press(hud, HUDKeys::kRight);
@@ -423,6 +426,7 @@ TEST(HUDPictures, WritesAFewStatesForALook) {
     hudtest::press(hud, HUDKeys::kReturn);
     hudtest::press(hud, HUDKeys::kRight);
     EXPECT_TRUE(hudtest::writeCanvas(hud, "hud_look_trigger_edit"));
+    hudtest::expectMatchesGolden(hud, "hud_look_trigger_edit");
 
     hudtest::press(hud, HUDKeys::kReturn);
     hudtest::press(hud, HUDKeys::kDown);
@@ -430,5 +434,6 @@ TEST(HUDPictures, WritesAFewStatesForALook) {
     hudtest::press(hud, HUDKeys::kN, true);
     hudtest::press(hud, 'x');
     EXPECT_TRUE(hudtest::writeCanvas(hud, "hud_look_typing"));
+    hudtest::expectMatchesGolden(hud, "hud_look_typing");
     hudtest::press(hud, HUDKeys::kReturn);
 }

@@ -116,15 +116,18 @@ TEST(MiniHUDEvents, LongRatesStayInsideTheCanvas) {
     events.append(Events::timeEntry(1e30f, 0.0f, 3e38f));
     hud.processEvents(events);
     EXPECT_EQ(hudtest::pixel(hud, 1, 1), 0xAA660000u);
-    hudtest::writeCanvas(hud, "minihud_long_rate");
+    hudtest::expectMatchesGolden(hud, "minihud_long_rate");
 }
 
-// A picture for a person, drawn with the font the build generates.
-TEST(MiniHUDPictures, WritesAStateForALook) {
+// A state drawn with the font the build generates, as the demo shows it; also
+// written for a person to look at.
+TEST(MiniHUDPictures, AStateWithTheBuildsFontMatchesItsGolden) {
     hudtest::Assets assets("minihud_look", hudtest::Assets::Generated());
+    ASSERT_TRUE(assets.fromBuild) << "the build's HUD font and logo are missing (targets hud_font, hud_logo)";
     MiniHUD hud(assets.archives);
     Events events;
     events.append(Events::timeEntry(75.5f, 0.0f, 59.6f));
     hud.processEvents(events);
     EXPECT_TRUE(hudtest::writeCanvas(hud, "minihud_look"));
+    hudtest::expectMatchesGolden(hud, "minihud_look");
 }

@@ -127,6 +127,7 @@ Assets::Assets(const std::string& name, Generated) : folder(makeFolder(name)) {
         readBytes(generatedFolder + "tolvenhark_logo.png", logo)) {
         writeBytes(folder + "tolvenhark.font", font);
         writeBytes(folder + "tolvenhark_logo.png", logo);
+        fromBuild = true;
     } else {
         writeBytes(folder + "tolvenhark.font", blockFont());
         writeLogo(folder, 120, 20, [](int, int) { return 0xFF886622u; });

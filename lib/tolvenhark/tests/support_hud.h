@@ -40,6 +40,8 @@ public:
 
     std::string folder;
     AM::ArchiveManager archives;
+    // Whether the font and logo are the build's (Generated, when it made them).
+    bool fromBuild = false;
 };
 
 // Writes the canvas as "<name>.png" into the test output folder.

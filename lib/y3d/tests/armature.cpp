@@ -221,6 +221,9 @@ TEST(DepthLimit, NodesDeeperThanTheLimitAreDropped) {
         ASSERT_EQ(scene.mChildren.size(), 2u) << c.depth;
         EXPECT_EQ(scene.mChildren[1]->mName, "sibling") << c.depth;
         EXPECT_EQ(1 + chainLength(*scene.mChildren[0]), c.expectedChain) << c.depth;
+        // The manager notes the cut for the file's reader to report.
+        EXPECT_EQ(manager.mTreeCuts.nodes, c.depth > 512) << c.depth;
+        EXPECT_FALSE(manager.mTreeCuts.bones) << c.depth;
     }
 }
 
@@ -249,6 +252,8 @@ TEST(DepthLimit, BonesDeeperThanTheLimitAreDropped) {
         const y3d::Armature& rig = static_cast<const y3d::Armature&>(*manager.mScenes[0]->mChildren[0]);
         EXPECT_EQ(rig.mName, "rig") << c.depth;
         EXPECT_EQ(chainLength(rig.mRootBone), c.expectedChain) << c.depth;
+        EXPECT_EQ(manager.mTreeCuts.bones, c.depth > 512) << c.depth;
+        EXPECT_FALSE(manager.mTreeCuts.nodes) << c.depth;
     }
 }
 
@@ -275,4 +280,11 @@ TEST(DepthLimit, BonesBelowTheDeepestNodeStillLoad) {
         node = node->mChildren[0];
     ASSERT_EQ(node->getType(), 0x5180);
     EXPECT_EQ(chainLength(static_cast<const y3d::Armature*>(node)->mRootBone), 512);
+    EXPECT_TRUE(manager.mTreeCuts.bones);
+    EXPECT_FALSE(manager.mTreeCuts.nodes);
+    // The next load notes only its own cuts.
+    const Bytes flat =
+        sceneFile([](WriteBuffer& w) { chunk(w, 0x5000, [](WriteBuffer& b) { name(b, "flat"); }); });
+    manager.load(flat.data(), static_cast<int>(flat.size()));
+    EXPECT_FALSE(manager.mTreeCuts.any());
 }
