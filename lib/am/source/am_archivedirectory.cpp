@@ -208,16 +208,17 @@ bool ArchiveDirectory::write(File pFile) {
     // The new file stands in for the old one: it keeps the old one's permissions
     // (a private 0600 file stays private), set before a byte of it is written.
     if (target.exists && fchmod(descriptor, target.status.st_mode & 0777) != 0) {
-        mError = describe("cannot give the old permissions to", temporary, errno);
+        mError = describe("cannot give the old permissions to the new", target.path, errno);
         close(descriptor);
         unlink(temporary.c_str());
         return false;
     }
+    // Errors name the target: the temporary file is gone again when they are read.
     bool ok = writeAll(descriptor, pFile->data, length);
     if (!ok)
-        mError = describe("cannot write", temporary, errno);
+        mError = describe("cannot write", target.path, errno);
     if (close(descriptor) != 0 && ok) {
-        mError = describe("cannot write", temporary, errno);
+        mError = describe("cannot write", target.path, errno);
         ok = false;
     }
     if (ok && rename(temporary.c_str(), target.path.c_str()) != 0) {
