@@ -247,122 +247,6 @@ TEST(BaseRun, GlobalKeysThroughTheQueue) {
     EXPECT_NE(written.find("mini=\"on\""), std::string::npos) << written;
 }
 
-TEST(BaseRun, CtrlSSavesTheScriptIntoTheFirstArchive) {
-    Stage stage("save");
-    const std::string script = "<script>\n<effect name=\"s0\" start=\"0\" end=\"30\">\n"
-                               "<trigger name=\"go\" start=\"0.5\" value=\"x\"/>\n</effect>\n</script>\n";
-    stage.file("script.xml", script);
-    stage.config(softwareDemo());
-    Tolvenhark::Base base;
-    stage.addArchives(base);
-    base.load("");
-    Bound bound(1);
-    bound.bind(base, "s");
-    int frames = 0;
-    bound.effects[0]->onUpdate = [&](RecordingEffect&) {
-        if (++frames == 1) {
-            basetest::pushKey(SDLK_s, KMOD_LCTRL);
-            basetest::pushKey(SDLK_ESCAPE);
-        }
-    };
-    base.run();
-    Script::ScriptEngine engine;
-    const std::string saved = basetest::readText(stage.root + "script.xml");
-    EXPECT_NE(saved, script) << "written by the script saver";
-    EXPECT_EQ(saved, Script::SaveXML().saveMem(base.getScriptEngine()));
-    ASSERT_TRUE(Script::LoadXML().loadMem(saved.data(), static_cast<long>(saved.size()), engine));
-    ASSERT_EQ(engine.effects.size(), 1u);
-}
-
-TEST(BaseRun, AScriptThatLoadedInPartIsNotSavedOver) {
-    Stage stage("partial");
-    // The second effect's spline has no keys: the loader stops there.
-    const std::string script =
-        "<script>\n<effect name=\"s0\" start=\"0\" end=\"30\"/>\n"
-        "<effect name=\"s1\" start=\"0\" end=\"30\">\n<spline name=\"v\"/>\n</effect>\n"
-        "<effect name=\"s2\" start=\"0\" end=\"30\"/>\n</script>\n";
-    stage.file("script.xml", script);
-    stage.config(softwareDemo());
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    {
-        Tolvenhark::Base base;
-        stage.addArchives(base);
-        base.load("");
-        // The part that loaded plays to its own end, not only to its first frame.
-        EXPECT_FLOAT_EQ(30.0f, base.getScriptEngine().endTime);
-        Bound bound(1);
-        bound.bind(base, "s");
-        int frames = 0;
-        bound.effects[0]->onUpdate = [&](RecordingEffect&) {
-            if (++frames == 1) {
-                basetest::pushKey(SDLK_s, KMOD_LCTRL);
-                basetest::pushKey(SDLK_ESCAPE);
-            }
-        };
-        base.run();
-    }
-    const std::string warned = testing::internal::GetCapturedStderr();
-    const std::string said = testing::internal::GetCapturedStdout();
-    EXPECT_NE(said.find("[Tolvenhark] The scriptfile 'script.xml' loaded only in part"), std::string::npos)
-        << said;
-    EXPECT_NE(warned.find("Not saving 'script.xml'"), std::string::npos) << warned;
-    EXPECT_EQ(warned.find(".unsaved"), std::string::npos) << "nothing was edited: " << warned;
-    EXPECT_EQ(basetest::readText(stage.root + "script.xml"), script);
-}
-
-TEST(BaseRun, AScriptTheWriterCannotHoldIsReportedNotSaved) {
-    Stage stage("unsavable");
-    const std::string script = "<script>\n<effect name=\"s0\" start=\"0\" end=\"30\">\n"
-                               "<trigger name=\"go\" start=\"0.5\" value=\"x\"/>\n</effect>\n</script>\n";
-    stage.file("script.xml", script);
-    stage.config(softwareDemo());
-    testing::internal::CaptureStderr();
-    {
-        Tolvenhark::Base base;
-        stage.addArchives(base);
-        base.load("");
-        Bound bound(1);
-        bound.bind(base, "s");
-        int frames = 0;
-        bound.effects[0]->onUpdate = [&](RecordingEffect&) {
-            if (++frames == 1) {
-                // As the editing HUD might leave it: a value with a line feed.
-                Script::ScriptEngine& engine = base.getScriptEngine();
-                ASSERT_FALSE(engine.effects.empty());
-                engine.effects[0]->name = "two\nlines";
-                basetest::pushKey(SDLK_s, KMOD_LCTRL);
-                basetest::pushKey(SDLK_ESCAPE);
-            }
-        };
-        base.run();
-    }
-    const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_NE(said.find("Could not save the scriptfile 'script.xml'"), std::string::npos) << said;
-    // The exit cannot keep such edits either, and says so.
-    EXPECT_NE(said.find("[Tolvenhark] The timeline's unsaved edits cannot be written: "), std::string::npos)
-        << said;
-    EXPECT_EQ(basetest::readText(stage.root + "script.xml"), script);
-}
-
-TEST(BaseRun, WithoutMusicTheTickClockKeepsTheTime) {
-    Stage stage("nomusic");
-    stage.file("script.xml", basetest::makeScript(1, "s", 0.0f, 0.2f));
-    stage.config("<demo>\n<window caption=\"quiet\" width=\"64\" height=\"48\" type=\"software\"/>\n"
-                 "<script file=\"script.xml\"/>\n<time start=\"0.1\"/>\n</demo>\n");
-    Tolvenhark::Base base;
-    stage.addArchives(base);
-    base.load("");
-    EXPECT_EQ(base.getStream(), nullptr);
-    Bound bound(1);
-    bound.bind(base, "s");
-    base.run();
-    const RecordingEffect& effect = *bound.effects[0];
-    ASSERT_FALSE(effect.updates.empty());
-    EXPECT_NEAR(effect.updates.front().time, 0.1f, 0.1f);
-    EXPECT_LT(effect.updates.back().time, 0.2f);
-}
-
 namespace {
 
 // Runs the stage's demo for a few frames: the first frame calls edit (which may
@@ -399,6 +283,81 @@ void moveFirstEffect(Tolvenhark::Base& base) {
 const std::pair<SDLKey, SDLMod> kSave = {SDLK_s, KMOD_LCTRL};
 
 } // namespace
+
+TEST(BaseRun, CtrlSSavesTheScriptIntoTheFirstArchive) {
+    Stage stage("save");
+    const std::string script = "<script>\n<effect name=\"s0\" start=\"0\" end=\"30\">\n"
+                               "<trigger name=\"go\" start=\"0.5\" value=\"x\"/>\n</effect>\n</script>\n";
+    stage.file("script.xml", script);
+    stage.config(softwareDemo());
+    std::string timeline;
+    runWithKeys(stage,
+                [&](Tolvenhark::Base& base) { timeline = Script::SaveXML().saveMem(base.getScriptEngine()); },
+                {kSave});
+    Script::ScriptEngine engine;
+    const std::string saved = basetest::readText(stage.root + "script.xml");
+    EXPECT_NE(saved, script) << "written by the script saver";
+    EXPECT_EQ(saved, timeline);
+    ASSERT_TRUE(Script::LoadXML().loadMem(saved.data(), static_cast<long>(saved.size()), engine));
+    ASSERT_EQ(engine.effects.size(), 1u);
+}
+
+TEST(BaseRun, AScriptThatLoadedInPartIsNotSavedOver) {
+    Stage stage("partial");
+    // The second effect's spline has no keys: the loader stops there.
+    const std::string script =
+        "<script>\n<effect name=\"s0\" start=\"0\" end=\"30\"/>\n"
+        "<effect name=\"s1\" start=\"0\" end=\"30\">\n<spline name=\"v\"/>\n</effect>\n"
+        "<effect name=\"s2\" start=\"0\" end=\"30\"/>\n</script>\n";
+    stage.file("script.xml", script);
+    stage.config(softwareDemo());
+    testing::internal::CaptureStdout();
+    // The part that loaded plays to its own end, not only to its first frame.
+    const std::string warned = runWithKeys(
+        stage, [](Tolvenhark::Base& base) { EXPECT_FLOAT_EQ(30.0f, base.getScriptEngine().endTime); },
+        {kSave});
+    const std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_NE(said.find("[Tolvenhark] The scriptfile 'script.xml' loaded only in part"), std::string::npos)
+        << said;
+    EXPECT_NE(warned.find("Not saving 'script.xml'"), std::string::npos) << warned;
+    EXPECT_EQ(warned.find(".unsaved"), std::string::npos) << "nothing was edited: " << warned;
+    EXPECT_EQ(basetest::readText(stage.root + "script.xml"), script);
+}
+
+TEST(BaseRun, AScriptTheWriterCannotHoldIsReportedNotSaved) {
+    Stage stage("unsavable");
+    const std::string script = "<script>\n<effect name=\"s0\" start=\"0\" end=\"30\">\n"
+                               "<trigger name=\"go\" start=\"0.5\" value=\"x\"/>\n</effect>\n</script>\n";
+    stage.file("script.xml", script);
+    stage.config(softwareDemo());
+    // As the editing HUD might leave it: a value with a line feed.
+    const std::string said = runWithKeys(
+        stage, [](Tolvenhark::Base& base) { base.getScriptEngine().effects.at(0)->name = "two\nlines"; },
+        {kSave});
+    EXPECT_NE(said.find("Could not save the scriptfile 'script.xml'"), std::string::npos) << said;
+    // The exit cannot keep such edits either, and says so.
+    EXPECT_NE(said.find("[Tolvenhark] The timeline's unsaved edits cannot be written: "), std::string::npos)
+        << said;
+    EXPECT_EQ(basetest::readText(stage.root + "script.xml"), script);
+}
+
+TEST(BaseRun, WithoutMusicTheTickClockKeepsTheTime) {
+    Stage stage("nomusic");
+    stage.file("script.xml", basetest::makeScript(1, "s", 0.0f, 0.2f));
+    stage.config("<demo>\n<window caption=\"quiet\" width=\"64\" height=\"48\" type=\"software\"/>\n"
+                 "<script file=\"script.xml\"/>\n<time start=\"0.1\"/>\n</demo>\n");
+    Tolvenhark::Base base;
+    stage.addArchives(base);
+    base.load("");
+    EXPECT_EQ(base.getStream(), nullptr);
+    Bound bound(1);
+    bound.bind(base, "s");
+    base.run();
+    const RecordingEffect& effect = *bound.effects[0];
+    ASSERT_FALSE(effect.updates.empty());
+    EXPECT_NEAR(effect.updates.front().time, 0.1f, 0.1f);
+    EXPECT_LT(effect.updates.back().time, 0.2f);
+}
 
 TEST(BaseRun, ASaveThatWouldDropHandWrittenContentKeepsThePreviousFileOnce) {
     Stage stage("backup");
