@@ -10,6 +10,7 @@
 
 #include "tn_base.h"
 
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <utility>
@@ -74,6 +75,9 @@ void play() {
 } // namespace
 
 int main() {
+    // A file-size limit must fail a write as a write, which the archives report and
+    // clean up after, not end the demo before it can write its configuration back.
+    std::signal(SIGXFSZ, SIG_IGN);
     try {
         play();
     } catch (const std::exception& e) {

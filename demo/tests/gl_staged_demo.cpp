@@ -56,8 +56,8 @@ protected:
     void SetUp() override {
         if (!TestSupport::haveDisplay())
             GTEST_SKIP() << "no X display: run under xvfb-run";
-        stage = fs::path(YD_OUTPUT_DIR) / ("staged_" + std::string(
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        stage = fs::path(YD_OUTPUT_DIR) /
+                ("staged_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(stage);
     }
 
@@ -71,13 +71,15 @@ protected:
         std::ofstream(stage / "quenmaravostil_script.xml") << script;
     }
 
-    // The program's exit status; its output goes to stage/run.out and run.err.
-    int run() {
-        fs::copy_file(YD_DEMO_PROGRAM, stage / "bin" / "quenmaravostil", fs::copy_options::overwrite_existing);
+    // The program's exit status; its output goes to stage/run.out and run.err. The
+    // shell commands in front (a ulimit) hold for the program.
+    int run(const std::string& before = "") {
+        fs::copy_file(YD_DEMO_PROGRAM, stage / "bin" / "quenmaravostil",
+                      fs::copy_options::overwrite_existing);
         // Leak reports of the sanitizer build come from the unit tests; here the
         // platform's unloaded GL driver would only add noise.
-        const std::string command = "cd '" + (stage / "bin").string() +
-                                    "' && SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 ./quenmaravostil"
+        const std::string command = "cd '" + (stage / "bin").string() + "' && " + before +
+                                    "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 ./quenmaravostil"
                                     " > ../run.out 2> ../run.err";
         // A busy virtual X server now and then refuses a connection for a moment;
         // that is the test machine's, not the demo's, failure to open its window.
@@ -94,7 +96,8 @@ protected:
 
     std::vector<fs::path> frames() const {
         std::vector<fs::path> found;
-        for (const auto& entry : fs::directory_iterator(stage / "screenshots")) found.push_back(entry.path());
+        for (const auto& entry : fs::directory_iterator(stage / "screenshots"))
+            found.push_back(entry.path());
         std::sort(found.begin(), found.end());
         return found;
     }
@@ -106,7 +109,8 @@ double meanBrightness(const AM::Image& frame) {
     const unsigned char* p = frame->getData();
     const size_t n = static_cast<size_t>(frame->getWidth()) * frame->getHeight();
     double sum = 0;
-    for (size_t i = 0; i < n; ++i) sum += p[i * 4] + p[i * 4 + 1] + p[i * 4 + 2];
+    for (size_t i = 0; i < n; ++i)
+        sum += p[i * 4] + p[i * 4 + 1] + p[i * 4 + 2];
     return sum / (3.0 * n);
 }
 
@@ -166,7 +170,8 @@ TEST_F(StagedDemo, AMissingMusicFileStopsTheStartAndLeavesTheConfigurationAlone)
     config.replace(config.find(from), from.size(), "no_such_music.ogg");
     std::ofstream(stage / "tolvenhark.xml", std::ios::binary) << config;
     EXPECT_EQ(1, run());
-    EXPECT_EQ("Error: [Tolvenhark] Could not find music in 'no_such_music.ogg'\n", readText(stage / "run.err"));
+    EXPECT_EQ("Error: [Tolvenhark] Could not find music in 'no_such_music.ogg'\n",
+              readText(stage / "run.err"));
     EXPECT_EQ(config, readText(stage / "tolvenhark.xml"));
 }
 
@@ -196,6 +201,35 @@ TEST_F(StagedDemo, TheConfigurationIsWrittenBackAfterANormalEnd) {
     ASSERT_EQ(0, run()) << readText(stage / "run.err");
     // Rewritten as the runner writes it: the start time with two decimals.
     EXPECT_NE(std::string::npos, readText(stage / "tolvenhark.xml").find("start=\"0.50\""));
+}
+
+TEST_F(StagedDemo, UnderAFileSizeLimitTheDumpFailsAsAWriteAndTheConfigurationIsWrittenBack) {
+    layOut(10);
+    std::string config = readText(stage / "tolvenhark.xml");
+    config.replace(config.find("0.00"), 4, "0.5");
+    std::ofstream(stage / "tolvenhark.xml", std::ios::binary) << config;
+    // 2 KiB: the configuration fits, a frame (about 3 KiB) does not.
+    EXPECT_EQ(1, run("ulimit -f 2 && ")) << "the limit ends no program: " << readText(stage / "run.err");
+    EXPECT_EQ("Error: Could not write frame '../screenshots/quenmaravostil.0000000000.png': cannot write "
+              "'../screenshots/quenmaravostil.0000000000.png': File too large\n",
+              readText(stage / "run.err"));
+    EXPECT_TRUE(frames().empty());
+    for (const auto& entry : fs::recursive_directory_iterator(stage))
+        EXPECT_EQ(std::string::npos, entry.path().filename().string().find(".tmp.")) << entry.path();
+    EXPECT_NE(std::string::npos, readText(stage / "tolvenhark.xml").find("start=\"0.50\""));
+}
+
+TEST_F(StagedDemo, AConfigurationThatIsNoDemoStopsBeforeAnyEffectIsBuilt) {
+    layOut(10);
+    std::string config = readText(stage / "tolvenhark.xml");
+    config.replace(config.find("<demo>"), 6, "<show>");
+    config.replace(config.find("</demo>"), 7, "</show>");
+    std::ofstream(stage / "tolvenhark.xml", std::ios::binary) << config;
+    EXPECT_EQ(1, run());
+    EXPECT_EQ("Error: [Tolvenhark] 'tolvenhark.xml' has the root element 'show', where a configuration has "
+              "'demo'\n",
+              readText(stage / "run.err"));
+    EXPECT_EQ(config, readText(stage / "tolvenhark.xml"));
 }
 
 } // namespace

@@ -10,7 +10,9 @@
 #include "xml.h"
 
 #include <climits>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +45,94 @@ bool readWholeFile(const char* file, std::vector<char>& bytes) {
     return ok;
 }
 
+// The attributes the reader takes from each element, and the elements it takes
+// inside it; everything else in a script is passed over.
+struct Known {
+    const char* element;
+    std::vector<const char*> attributes;
+    std::vector<const char*> children;
+};
+
+const Known kKnown[] = {
+    {"script", {}, {"effect"}},
+    {"effect", {"name", "state", "start", "end"}, {"trigger", "spline", "effect"}},
+    {"trigger", {"start", "name", "value", "repeat", "delay"}, {}},
+    {"spline", {"name", "type", "timescale", "timeoffset", "valuescale", "valueoffset"}, {"key"}},
+    {"key", {"time", "value"}, {}},
+};
+
+bool listed(const std::vector<const char*>& names, const std::string& name) {
+    for (const char* known : names)
+        if (name == known)
+            return true;
+    return false;
+}
+
+const Known& knownOf(const std::string& element) {
+    for (const Known& known : kKnown)
+        if (element == known.element)
+            return known;
+    SCRIPT_ASSERT(!"an element the reader reads is listed");
+    return kKnown[0];
+}
+
+std::string describeTag(const Xml::XmlTag& tag) {
+    switch (tag.type) {
+    case Xml::XmlTag::COMMENT:
+        return "a comment";
+    case Xml::XmlTag::SPECIAL_QUESTION:
+        return tag.name == "xml" ? "the XML declaration" : "a '<?" + tag.name + "' instruction";
+    case Xml::XmlTag::SPECIAL_EXCLAIM:
+        return "a '<!...>' declaration";
+    case Xml::XmlTag::TEXT:
+        return "text";
+    default:
+        return "the element '" + tag.name + "'";
+    }
+}
+
+std::string findUnreadIn(const Xml::XmlNode& node) {
+    const Known& known = knownOf(node.tag.name);
+    for (const Xml::XmlTag::Argument& argument : node.tag.arguments)
+        if (!listed(known.attributes, argument.name))
+            return "the attribute '" + argument.name + "' of '" + node.tag.name + "'";
+    for (const Xml::XmlNode* child : node.children) {
+        if (child->tag.type != Xml::XmlTag::ELEMENT || !listed(known.children, child->tag.name))
+            return describeTag(child->tag) + " in '" + node.tag.name + "'";
+        const std::string inside = findUnreadIn(*child);
+        if (!inside.empty())
+            return inside;
+    }
+    return std::string();
+}
+
+// The reader keeps only the "<?xml" declaration of what comes before the root and
+// stops at the root's end tag: what stands around the root is looked at here.
+std::string findUnreadAroundRoot(const char* data, long size) {
+    Xml::BufferReader reader(data, static_cast<uint32_t>(size));
+    Xml::XmlTag first;
+    first.parse(reader);
+    if (first.type != Xml::XmlTag::ELEMENT)
+        return describeTag(first) + " before the script";
+    std::string tail(data, static_cast<size_t>(size));
+    tail.erase(tail.find_last_not_of(" \t\r\n") + 1);
+    const size_t last = tail.rfind('<');
+    std::string endTag;
+    for (size_t i = last; i < tail.size(); ++i)
+        if (!Xml::BufferReader::isWhitespace(tail[i]))
+            endTag += tail[i];
+    if (endTag != "</script>")
+        return "something after the end of the script";
+    return std::string();
+}
+
+void requireFinite(float value, const Xml::IteratorConst& element, const char* attribute) {
+    if (!std::isfinite(value))
+        throw Xml::XmlException(
+            "Script::LoadXML; The effect '%s' has the %s '%s', which is not a finite number",
+            element->getValue("name").c_str(), attribute, element->getValue(attribute).c_str());
+}
+
 } // namespace
 
 bool LoadXML::loadMem(const char* data, long size, ScriptEngine& engine) {
@@ -56,15 +146,42 @@ bool LoadXML::loadMem(const char* data, long size, ScriptEngine& engine) {
     Xml::IteratorConst element = document.createIterator("effect");
     if (element.getRoot().name != "script")
         return false;
-    while (++element) {
-        std::unique_ptr<Effect> effect(new Effect);
-        if (!loadEffect(element, effect.get()))
-            return false;
-        engine.effects.push_back(effect.get());
-        effect.release();
+    const size_t before = engine.effects.size();
+    try {
+        while (++element) {
+            std::unique_ptr<Effect> effect(new Effect);
+            if (!loadEffect(element, effect.get()))
+                return false;
+            engine.effects.push_back(effect.get());
+            effect.release();
+        }
+    } catch (...) {
+        // A script refused for its numbers adds nothing, as a malformed one does.
+        while (engine.effects.size() > before) {
+            delete engine.effects.back();
+            engine.effects.pop_back();
+        }
+        throw;
     }
     engine.init();
     return true;
+}
+
+std::string LoadXML::findUnread(const char* data, long size) {
+    if (size < 0 || size > INT_MAX)
+        return "text too long to read";
+    Xml::XmlParser document;
+    try {
+        document.parse(data, static_cast<int>(size));
+        if (document.root.tag.name != "script")
+            return "a root element '" + document.root.tag.name + "' in place of 'script'";
+        const std::string around = findUnreadAroundRoot(data, size);
+        if (!around.empty())
+            return around;
+    } catch (const Xml::XmlException& error) {
+        return std::string("text that does not read as XML (") + error.what() + ")";
+    }
+    return findUnreadIn(document.root);
 }
 
 bool LoadXML::load(const char* file, ScriptEngine& engine) {
@@ -85,6 +202,7 @@ bool LoadXML::loadEffect(Xml::IteratorConst& element, Effect* effect) {
     effect->enabled = element->getValue("state") != "off";
     effect->start = readFloat(element->getValue("start"));
     effect->end = readFloat(element->getValue("end"));
+    requireFinite(effect->end, element, "end");
 
     Xml::IteratorConst triggers = element.createIterator("trigger");
     while (++triggers) {
@@ -123,6 +241,9 @@ bool LoadXML::loadTrigger(Xml::IteratorConst& element, Trigger* trigger) {
         return true;
     }
     trigger->repeat = readInt(repeat);
+    if (trigger->repeat > kMaxRepeat)
+        throw Xml::XmlException("Script::LoadXML; The trigger '%s' has the repeat %s, above the limit of %d",
+                                trigger->name.c_str(), repeat.c_str(), kMaxRepeat);
     const std::string& delay = element->getValue("delay");
     trigger->delay = readFloat(delay.empty() ? std::string("0.1") : delay);
     return true;

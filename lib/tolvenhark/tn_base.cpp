@@ -14,7 +14,9 @@
 
 #include <SDL/SDL.h>
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -38,9 +40,11 @@ int millisecondsOf(float seconds) {
 }
 
 // Reads and parses the configuration; false when its root is not "demo", a file
-// that load and save both leave alone.
+// that save leaves alone and load refuses.
 bool readConfig(AM::ArchiveManager& archives, Xml::XmlParser& document) {
     AM::ArchiveManager::File file = archives.readFile(kConfigFile, -1);
+    if (file.isNull() && !archives.getError().empty())
+        throw Exception("[Tolvenhark] Could not load '%s': %s", kConfigFile, archives.getError().c_str());
     if (file.isNull())
         throw Exception("[Tolvenhark] Could not load '%s'", kConfigFile);
     if (file->length > INT_MAX)
@@ -75,6 +79,29 @@ const char* onOff(bool on) {
     return on ? "on" : "off";
 }
 
+// A size from the configuration: a whole number above 0. Anything else would open
+// a window with nothing in it and break the frame copies later.
+int readSize(const Xml::Iterator& window, const char* attribute) {
+    const std::string& text = window->getValue(attribute);
+    const int size = Script::readInt(text);
+    if (size <= 0)
+        throw Exception("[Tolvenhark] '%s': the window's %s '%s' is not a whole number above 0", kConfigFile,
+                        attribute, text.c_str());
+    return size;
+}
+
+// The text of an edited timeline; false (and the error in text) when the writer
+// cannot hold it, as with a name holding a line feed.
+bool timelineText(Script::ScriptEngine& engine, std::string& text) {
+    try {
+        text = Script::SaveXML().saveMem(engine);
+        return true;
+    } catch (const Xml::XmlException& error) {
+        text = error.what();
+        return false;
+    }
+}
+
 } // namespace
 
 struct Base::FrameState {
@@ -95,10 +122,16 @@ Base::Base()
     : mLoadingEffect(nullptr), mStream(nullptr), mHeldTime(0.0f), mPaused(false), mMute(false),
       mLoaded(false), mFullscreen(false), mLastHudTick(0), mStartTime(0.0f), mAverageFrameTime(0.0f),
       mDevice(nullptr), mHud(nullptr), mMiniHud(nullptr), mStartTicks(0), mVideoFile(nullptr), mFrameSkip(1),
-      mSoundInitialised(false), mScriptPartial(false) {}
+      mSoundInitialised(false), mScriptPartial(false), mScriptSaved(false) {}
 
 Base::~Base() {
     if (mLoaded) {
+        try {
+            keepUnsavedEdits();
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "[Tolvenhark] The timeline's unsaved edits could not be kept: %s\n",
+                         error.what());
+        }
         try {
             save();
         } catch (const std::exception& error) {
@@ -137,8 +170,11 @@ void Base::load(const std::string& path) {
     mMiniHud = new MiniHUD(mArchiveManager);
 
     Xml::XmlParser document;
+    // Without a demo nothing below could start, and effects built on no window
+    // would fail with errors that say nothing of the file.
     if (!readConfig(mArchiveManager, document))
-        return;
+        throw Exception("[Tolvenhark] '%s' has the root element '%s', where a configuration has 'demo'",
+                        kConfigFile, document.root.tag.name.c_str());
 
     readTime(document);
     readHud(document);
@@ -147,13 +183,21 @@ void Base::load(const std::string& path) {
     readMusic(document);
     readScripts(document);
     readVideoDump(document);
+    // What an exit compares the timeline with, to tell whether edits would be lost.
+    if (!mScriptFile.empty())
+        mScriptSaved = timelineText(mScriptEngine, mScriptText);
     mLoaded = true;
 }
 
 void Base::readTime(Xml::XmlParser& document) {
     Xml::Iterator it = document.createIterator("time");
-    while (++it)
-        mStartTime = Script::readFloat(it->getValue("start"));
+    while (++it) {
+        const std::string& start = it->getValue("start");
+        mStartTime = Script::readFloat(start);
+        if (!std::isfinite(mStartTime))
+            throw Exception("[Tolvenhark] '%s': the time's start '%s' is not a finite number", kConfigFile,
+                            start.c_str());
+    }
 }
 
 void Base::readHud(Xml::XmlParser& document) {
@@ -168,8 +212,8 @@ void Base::readWindows(Xml::XmlParser& document) {
     Xml::Iterator it = document.createIterator("window");
     while (++it) {
         const std::string caption = it->getValue("caption");
-        const int width = Script::readInt(it->getValue("width"));
-        const int height = Script::readInt(it->getValue("height"));
+        const int width = readSize(it, "width");
+        const int height = readSize(it, "height");
         mFullscreen = it->getValue("mode") == "fullscreen";
         const bool opengl = it->getValue("type") == "opengl";
         std::printf("Opening window ['%s'][%dx%d][%s][%s]\n", caption.c_str(), width, height,
@@ -208,6 +252,9 @@ void Base::openMusic(const std::string& file, bool mute) {
             "[Tolvenhark] FMOD-ERROR; You are using the wrong DLL version!  You should be using FMOD %.02f",
             static_cast<double>(kRequiredSoundVersion));
     AM::ArchiveManager::File data = mArchiveManager.readFile(mMusicFile, -1);
+    if (data.isNull() && !mArchiveManager.getError().empty())
+        throw Exception("[Tolvenhark] Could not read the music '%s': %s", mMusicFile.c_str(),
+                        mArchiveManager.getError().c_str());
     if (data.isNull())
         throw Exception("[Tolvenhark] Could not find music in '%s'", mMusicFile.c_str());
     if (data->length > INT_MAX)
@@ -236,6 +283,9 @@ void Base::readScripts(Xml::XmlParser& document) {
 void Base::loadScript(const std::string& file) {
     mScriptFile = file;
     AM::ArchiveManager::File data = mArchiveManager.readFile(mScriptFile, -1);
+    if (data.isNull() && !mArchiveManager.getError().empty())
+        throw Exception("[Tolvenhark] Could not read the scriptfile '%s': %s", mScriptFile.c_str(),
+                        mArchiveManager.getError().c_str());
     if (data.isNull())
         throw Exception("[Tolvenhark] Could not find the scriptfile '%s'", mScriptFile.c_str());
     bool whole = false;
@@ -272,6 +322,14 @@ void Base::readVideoDump(Xml::XmlParser& document) {
     if (fps <= 0)
         throw Exception("[Tolvenhark] The videodump '%s' needs a frame rate above 0, not %d", name.c_str(),
                         fps);
+    // The clock must still move at the far end of the timeline, or the dump never ends.
+    const float farthest = std::max(std::fabs(mStartTime), mScriptEngine.endTime);
+    if (!FrameClock::dumpStepAdvances(farthest, fps, fpsBase, frameSkip))
+        throw Exception(
+            "[Tolvenhark] '%s': the videodump's fps %d, fpsbase %d and frameskip %d make a step of "
+            "%g s, too small for the clock to add at %g s: the dump would never end",
+            kConfigFile, fps, fpsBase, frameSkip, static_cast<double>(fpsBase) / fps / frameSkip,
+            static_cast<double>(farthest));
     mFrameSkip = frameSkip;
     AM::VideoFile::Format format;
     format.width = mDevice->getWidth();
@@ -306,7 +364,8 @@ bool Base::save() {
     std::string text;
     document.write(text, "\t");
     if (!mArchiveManager.writeFile(AM::makeFile(kConfigFile, text.data(), text.size()), -1)) {
-        std::printf("[Tolvenhark] Could not write '%s'\n", kConfigFile);
+        std::fprintf(stderr, "[Tolvenhark] Could not write '%s': %s\n",
+                     mArchiveManager.locate(kConfigFile).c_str(), mArchiveManager.getError().c_str());
         return false;
     }
     return true;
@@ -575,30 +634,110 @@ void Base::pauseOrResume() {
 
 void Base::saveScript() {
     if (mScriptFile.empty()) {
-        std::printf("[Tolvenhark] No scriptfile to save the script to\n");
+        std::fprintf(stderr, "[Tolvenhark] No scriptfile to save the script to\n");
         return;
     }
     if (mScriptPartial) {
-        std::printf("[Tolvenhark] Not saving '%s': it loaded only in part, and saving would lose the rest\n",
-                    mScriptFile.c_str());
+        std::fprintf(stderr,
+                     "[Tolvenhark] Not saving '%s': it loaded only in part, and saving would lose the rest\n",
+                     mScriptFile.c_str());
         return;
     }
     std::string text;
-    try {
-        text = Script::SaveXML().saveMem(mScriptEngine);
-    } catch (const Xml::XmlException& error) {
-        std::printf("[Tolvenhark] Could not save the scriptfile '%s': %s\n", mScriptFile.c_str(),
-                    error.what());
+    if (!timelineText(mScriptEngine, text)) {
+        std::fprintf(stderr, "[Tolvenhark] Could not save the scriptfile '%s': %s\n", mScriptFile.c_str(),
+                     text.c_str());
         return;
     }
-    if (!mArchiveManager.writeFile(AM::makeFile(mScriptFile, text.data(), text.size()), -1))
-        std::printf("[Tolvenhark] Could not write the scriptfile '%s'\n", mScriptFile.c_str());
+    if (!backUpWhatASaveDrops())
+        return;
+    if (!mArchiveManager.writeFile(AM::makeFile(mScriptFile, text.data(), text.size()), -1)) {
+        std::fprintf(stderr, "[Tolvenhark] Could not write the scriptfile '%s': %s\n",
+                     mArchiveManager.locate(mScriptFile).c_str(), mArchiveManager.getError().c_str());
+        return;
+    }
+    mScriptText = text;
+    mScriptSaved = true;
+}
+
+bool Base::backUpWhatASaveDrops() {
+    if (mArchiveManager.getArchiveCount() == 0)
+        return true;
+    // The file the save replaces, which need not be the one the script was read from.
+    const AM::ArchiveManager::File previous = mArchiveManager.readFile(mScriptFile, 0);
+    if (previous.isNull() && mArchiveManager.getError().empty())
+        return true;
+    if (previous.isNull()) {
+        std::fprintf(stderr, "[Tolvenhark] Not saving '%s': the file it would replace cannot be read: %s\n",
+                     mScriptFile.c_str(), mArchiveManager.getError().c_str());
+        return false;
+    }
+    const std::string dropped =
+        Script::LoadXML::findUnread(reinterpret_cast<const char*>(previous->data), previous->length);
+    if (dropped.empty())
+        return true;
+    const std::string backup = mScriptFile + ".bak";
+    const std::string where = mArchiveManager.locate(mScriptFile);
+    if (!mArchiveManager.writeFile(
+            AM::makeFile(backup, previous->data, static_cast<size_t>(previous->length)), 0)) {
+        std::fprintf(
+            stderr,
+            "[Tolvenhark] Not saving '%s': the timeline does not hold %s of it, and the copy '%s' could "
+            "not be written: %s\n",
+            where.c_str(), dropped.c_str(), mArchiveManager.locate(backup).c_str(),
+            mArchiveManager.getError().c_str());
+        return false;
+    }
+    std::fprintf(
+        stderr,
+        "[Tolvenhark] Saving '%s' drops %s, which the timeline does not hold: the previous file is kept "
+        "as '%s'\n",
+        where.c_str(), dropped.c_str(), mArchiveManager.locate(backup).c_str());
+    return true;
+}
+
+void Base::keepUnsavedEdits() {
+    if (mScriptFile.empty())
+        return;
+    std::string text;
+    if (!timelineText(mScriptEngine, text)) {
+        // A timeline that could not be written as loaded tells nothing of edits.
+        if (mScriptSaved)
+            std::fprintf(stderr, "[Tolvenhark] The timeline's unsaved edits cannot be written: %s\n",
+                         text.c_str());
+        return;
+    }
+    if (mScriptSaved && text == mScriptText)
+        return;
+    // Beside the script, never over it: the edits may be a mistake, the script is not.
+    const AM::ArchiveManager::File recovery =
+        AM::makeFile(mScriptFile + ".unsaved", text.data(), text.size());
+    if (mArchiveManager.writeFile(recovery, -1)) {
+        std::fprintf(stderr, "[Tolvenhark] The timeline has edits that were not saved: they are in '%s'\n",
+                     mArchiveManager.locate(recovery->filename).c_str());
+        return;
+    }
+    const std::string refused =
+        mArchiveManager.locate(recovery->filename) + ": " + mArchiveManager.getError();
+    if (mScreenshotArchiveManager.getArchiveCount() > 0 &&
+        mScreenshotArchiveManager.writeFile(recovery, -1)) {
+        std::fprintf(
+            stderr,
+            "[Tolvenhark] The timeline has edits that were not saved: they are in '%s' (not beside the "
+            "script: %s)\n",
+            mScreenshotArchiveManager.locate(recovery->filename).c_str(), refused.c_str());
+        return;
+    }
+    std::fprintf(stderr, "[Tolvenhark] The timeline's unsaved edits are lost: %s\n", refused.c_str());
 }
 
 void Base::takeScreenshot(AM::Image& framePicture) {
     sizeFramePicture(framePicture, *mDevice);
     mDevice->getScreenShot(framePicture);
-    mScreenshotArchiveManager.writeImage(kScreenshotFile, framePicture);
+    if (!mScreenshotArchiveManager.writeImage(kScreenshotFile, framePicture))
+        std::fprintf(stderr, "[Tolvenhark] Could not write the screenshot '%s': %s\n",
+                     mScreenshotArchiveManager.locate(kScreenshotFile).c_str(),
+                     mScreenshotArchiveManager.getError().c_str());
 }
 
 } // namespace Tolvenhark

@@ -10,8 +10,12 @@
 // stream, the device, the two HUDs and the video writer. Effects are the caller's:
 // they are bound by name and must be destroyed before Base, while the window lives.
 // Failure: Tolvenhark::Exception (and the errors of the layers below) from load
-// and run; the destructor reports what goes wrong and never throws. Programming
-// errors stop at TN_ASSERT.
+// and run, naming the file and what in it is wrong; a failed save, screenshot or
+// write-back is said on standard error and leaves the previous file whole. The
+// user's work is kept: a save that would drop what the timeline does not hold
+// keeps the old file as "<script>.bak", and edits not saved at exit go to
+// "<script>.unsaved". The destructor reports what goes wrong and never throws.
+// Programming errors stop at TN_ASSERT.
 // Depends on: am, xml, script, sound, engine (the 3D device's texture manager),
 // SDL 1.2, OpenGL and GLU.
 
@@ -104,6 +108,11 @@ private:
     void applyGlobalKey(const Events::Entry& key, FrameState& frameState);
     void pauseOrResume();
     void saveScript();
+    // Keeps the file a save would replace as "<script>.bak" when the timeline does
+    // not hold all of it; false when the save must not go on.
+    bool backUpWhatASaveDrops();
+    // At exit: edits not saved go to "<script>.unsaved" beside the script.
+    void keepUnsavedEdits();
     void takeScreenshot(AM::Image& framePicture);
     void feedHuds(FrameState& state);
     void dumpFrame(FrameState& state);
@@ -140,6 +149,9 @@ private:
     // A script that loaded only in part must not be saved over: the part that
     // did not load would be lost.
     bool mScriptPartial;
+    // The timeline's text as last loaded or saved, when the writer could hold it.
+    std::string mScriptText;
+    bool mScriptSaved;
 };
 
 } // namespace Tolvenhark

@@ -1,5 +1,6 @@
 #include "tn_frameclock.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace Tolvenhark {
@@ -17,6 +18,11 @@ int startTicksFor(std::uint32_t ticks, int positionMs) {
 float dumpTime(float previous, int frameRate, int frameRateBase, int frameSkip) {
     const double step = static_cast<double>(frameRateBase) / static_cast<double>(frameRate) / frameSkip;
     return static_cast<float>(static_cast<double>(previous) + step);
+}
+
+bool dumpStepAdvances(float time, int frameRate, int frameRateBase, int frameSkip) {
+    const float from = std::fabs(time);
+    return dumpTime(from, frameRate, frameRateBase, frameSkip) > from;
 }
 
 float smoothFrameTime(float average, float dt) {

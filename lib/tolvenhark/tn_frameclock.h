@@ -21,6 +21,9 @@ int startTicksFor(std::uint32_t ticks, int positionMs);
 // skipped frames, from its own previous value, never from the clock. The rate
 // must be above 0 and frameSkip at least 1.
 float dumpTime(float previous, int frameRate, int frameRateBase, int frameSkip);
+// True when that step still moves a clock standing at time (and so every clock
+// nearer to 0): a step below half the float spacing there would hold it for ever.
+bool dumpStepAdvances(float time, int frameRate, int frameRateBase, int frameSkip);
 
 // The exponential average of the frame time. The weights are kept as they have
 // always been, so the shown rate settles the same way.

@@ -68,6 +68,9 @@ void HUDBase::resize(int width, int height) {
 
 void HUDBase::loadFont() {
     AM::ArchiveManager::File file = mArchiveManager->readFile(kFontName, -1);
+    if (file.isNull() && !mArchiveManager->getError().empty())
+        throw Exception("[Tolvenhark] Could not read '%s': %s", kFontName,
+                        mArchiveManager->getError().c_str());
     if (file.isNull())
         throw Exception("[Tolvenhark] Could not find '%s'!", kFontName);
     const unsigned char* data = file->data;

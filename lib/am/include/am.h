@@ -8,9 +8,12 @@
 // Ownership: the manager owns its archives and its picture registry; a File or an
 // Image handle keeps its bytes alive on its own, even after the manager is gone.
 // Failure: a missing or unreadable file is an empty handle and a failed write is
-// false, never an exception; a picture that cannot be decoded throws AM::Exception.
-// A write to a folder goes to a temporary file first, so a failed save leaves the
-// previous file whole. Programming errors (a bad archive index) stop at AM_ASSERT.
+// false, never an exception; getError() then tells a damaged or unreadable file
+// from a missing one and says what went wrong where. A picture that cannot be
+// decoded throws AM::Exception naming the file, and so does a frame of a sequence
+// that cannot be written. A write to a folder goes to a temporary file first, so a
+// failed save leaves the previous file whole. Programming errors (a bad archive
+// index) stop at AM_ASSERT.
 // Depends on: minizip 1.1 (zip), zlib, libpng 1.6, libjpeg.
 
 #include "am_archivebase.h"
@@ -43,6 +46,14 @@ public:
     bool writeImage(const std::string& filename, Image& image);
     bool writeAllToArchive(const std::string& pFilename);
 
+    // Why the last readFile found nothing, or why the last write failed: empty when
+    // no archive holds the name, else the first archive's account of what was wrong
+    // (a damaged zip entry, a file that cannot be read, a full disk), naming the file.
+    const std::string& getError() const { return mError; }
+    // Where a write of pFilename goes (the first archive with -1), as a person would
+    // look for it.
+    std::string locate(const std::string& pFilename, int pArchiveID = -1) const;
+
     int getArchiveCount() const { return static_cast<int>(mArchives.size()); }
     ArchiveBase* getArchive(int pArchiveID) const;
     ImageManager* getImageManager() const { return mImageManager; }
@@ -50,6 +61,7 @@ public:
 private:
     std::vector<ArchiveBase*> mArchives;
     ImageManager* mImageManager;
+    std::string mError;
 };
 
 } // namespace AM

@@ -8,7 +8,9 @@
 namespace AM {
 
 // One place files are read from and written to. A file that is not there is an
-// empty handle; a write that did not happen is false.
+// empty handle; a write that did not happen is false. Either way the archive says
+// why in getError(): empty after a read that found no such name, else what was
+// wrong and where (a damaged zip entry, an unreadable file, a full disk).
 class ArchiveBase {
 public:
     ArchiveBase() = default;
@@ -18,6 +20,14 @@ public:
     virtual File read(const std::string& pFilename) = 0;
     virtual bool write(File pFile) = 0;
     virtual void flush() {}
+    // Where the archive keeps pFilename, as a person would look for it.
+    virtual std::string locate(const std::string& pFilename) const = 0;
+
+    // Why the last read or write failed; empty after a success or a plain miss.
+    const std::string& getError() const { return mError; }
+
+protected:
+    std::string mError;
 };
 
 } // namespace AM

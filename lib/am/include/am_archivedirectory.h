@@ -12,8 +12,12 @@ public:
     explicit ArchiveDirectory(const std::string& pPath);
     File read(const std::string& pFilename) override;
     // Writes beside the target and renames over it, so a failed write leaves the
-    // previous file whole.
+    // previous file whole; the new file keeps the old one's permissions, and a
+    // symbolic link at the target stays and leads to the new contents. In a folder
+    // that takes no new files, an existing file is rewritten in place once room for
+    // the whole text is claimed.
     bool write(File pFile) override;
+    std::string locate(const std::string& pFilename) const override;
 
 private:
     std::string mPath;

@@ -6,8 +6,8 @@
 namespace AM {
 
 // Writes each frame as a numbered PNG file ("dump.0000000042.png") into the first
-// archive of an archive manager. A frame that cannot be written is reported on
-// standard error and skipped; the numbering goes on.
+// archive of an archive manager. A frame that cannot be written throws
+// AM::Exception naming its file: a dump with a frame missing is no dump.
 class VideoFileImageDumper : public VideoFile {
 public:
     VideoFileImageDumper() = default;

@@ -70,24 +70,50 @@ ArchiveBase* ArchiveManager::getArchive(int pArchiveID) const {
     return mArchives[static_cast<size_t>(pArchiveID)];
 }
 
+std::string ArchiveManager::locate(const std::string& pFilename, int pArchiveID) const {
+    if (pArchiveID < 0) {
+        if (mArchives.empty())
+            return pFilename;
+        pArchiveID = 0;
+    }
+    return getArchive(pArchiveID)->locate(pFilename);
+}
+
 File ArchiveManager::readFile(const std::string& pFilename, int pArchiveID) {
-    if (pArchiveID >= 0)
-        return getArchive(pArchiveID)->read(pFilename);
+    mError.clear();
+    if (pArchiveID >= 0) {
+        ArchiveBase* archive = getArchive(pArchiveID);
+        File file = archive->read(pFilename);
+        mError = archive->getError();
+        return file;
+    }
+    // A later archive may still hold a good copy of an entry an earlier one holds
+    // damaged; only when none has it does the damage become the answer.
     for (ArchiveBase* archive : mArchives) {
         File file = archive->read(pFilename);
-        if (!file.isNull())
+        if (!file.isNull()) {
+            mError.clear();
             return file;
+        }
+        if (mError.empty())
+            mError = archive->getError();
     }
     return File();
 }
 
 bool ArchiveManager::writeFile(File pFile, int pArchiveID) {
+    mError.clear();
     if (pArchiveID < 0) {
-        if (mArchives.empty())
+        if (mArchives.empty()) {
+            mError = "there is no archive to write into";
             return false;
+        }
         pArchiveID = 0;
     }
-    return getArchive(pArchiveID)->write(pFile);
+    ArchiveBase* archive = getArchive(pArchiveID);
+    const bool written = archive->write(pFile);
+    mError = archive->getError();
+    return written;
 }
 
 void ArchiveManager::flush(int pArchiveID) {
@@ -101,15 +127,20 @@ void ArchiveManager::flush(int pArchiveID) {
 
 Image ArchiveManager::loadImage(const std::string& pFileId, int pArchiveID, bool privateCopy) {
     File file = readFile(pFileId, pArchiveID);
-    if (file.isNull())
+    if (file.isNull()) {
+        if (!mError.empty())
+            throw Exception("AM::loadImage, Could not read (%s): %s", pFileId.c_str(), mError.c_str());
         throw Exception("AM::loadImage, File not found (%s)", pFileId.c_str());
+    }
     return mImageManager->loadImage(pFileId, file, privateCopy);
 }
 
 bool ArchiveManager::writeImage(const std::string& filename, Image& image) {
     File file = mImageManager->encodeImage(filename, image);
-    if (file.isNull())
+    if (file.isNull()) {
+        mError = "the picture for '" + filename + "' cannot be encoded";
         return false;
+    }
     return writeFile(file, -1);
 }
 

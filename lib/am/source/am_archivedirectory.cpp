@@ -1,20 +1,27 @@
 #include "am_archivedirectory.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <new>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace AM {
 
 namespace {
 
+std::string describe(const char* what, const std::string& path, int error) {
+    return what + std::string(" '") + path + "': " + std::strerror(error);
+}
+
 // Reads the whole regular file behind `stream`; anything else (a folder, a size
-// that cannot be told, a read that ends early) is no file at all.
-File readStream(FILE* stream, const std::string& name) {
+// that cannot be told) is no file at all, and a read that ends early says so.
+File readStream(FILE* stream, const std::string& name, const std::string& path, std::string& error) {
     struct stat status;
     if (fstat(fileno(stream), &status) != 0 || !S_ISREG(status.st_mode))
         return File();
@@ -24,15 +31,19 @@ File readStream(FILE* stream, const std::string& name) {
     if (size < 0 || fseek(stream, 0, SEEK_SET) != 0)
         return File();
     unsigned char* data = new (std::nothrow) unsigned char[size ? static_cast<size_t>(size) : 1];
-    if (!data)
+    if (!data) {
+        error = "'" + path + "' is too large to hold in memory";
         return File();
+    }
     FileStructure* structure = new FileStructure;
     structure->filename = name;
     structure->length = size;
     structure->data = data;
     File file(structure);
-    if (fread(data, 1, static_cast<size_t>(size), stream) != static_cast<size_t>(size))
+    if (fread(data, 1, static_cast<size_t>(size), stream) != static_cast<size_t>(size)) {
+        error = ferror(stream) ? describe("cannot read", path, errno) : "'" + path + "' ended early";
         return File();
+    }
     return file;
 }
 
@@ -47,70 +58,173 @@ int openTemporary(const std::string& target, std::string& temporary) {
         if (descriptor >= 0 || errno != EEXIST)
             return descriptor;
     }
+    errno = EEXIST;
     return -1;
 }
 
-// The file a write must replace: a symbolic link is followed, so the link stays and
-// its target gets the new contents. Anything that exists but is not a regular file
-// (a folder, a device, a pipe) is never replaced by a rename.
-bool resolveTarget(const std::string& path, std::string& target) {
-    target = path;
+// The file a write must replace, found through any symbolic links: the links stay
+// and the file they lead to gets the new contents, also when it does not exist yet.
+struct Target {
+    std::string path;
+    bool exists = false;
     struct stat status;
-    if (lstat(path.c_str(), &status) != 0)
-        return errno == ENOENT;
-    if (S_ISLNK(status.st_mode)) {
-        char* resolved = realpath(path.c_str(), nullptr);
-        if (!resolved)
+};
+
+std::string folderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// Anything that exists but is not a regular file (a folder, a device, a pipe) is
+// never replaced.
+bool resolveTarget(const std::string& path, Target& target, std::string& error) {
+    target.path = path;
+    // As many links as the system itself follows before it gives up.
+    for (int depth = 0; depth < 40; ++depth) {
+        if (lstat(target.path.c_str(), &target.status) != 0) {
+            if (errno == ENOENT)
+                return true;
+            error = describe("cannot look at", target.path, errno);
             return false;
-        target = resolved;
-        free(resolved);
-        if (stat(target.c_str(), &status) != 0)
+        }
+        if (!S_ISLNK(target.status.st_mode)) {
+            target.exists = true;
+            if (S_ISREG(target.status.st_mode))
+                return true;
+            error = "'" + target.path + "' is not a plain file";
             return false;
+        }
+        std::vector<char> link(PATH_MAX + 1);
+        const ssize_t length = readlink(target.path.c_str(), link.data(), link.size());
+        if (length < 0 || static_cast<size_t>(length) >= link.size()) {
+            error = describe("cannot follow the link", target.path, length < 0 ? errno : ENAMETOOLONG);
+            return false;
+        }
+        const std::string next(link.data(), static_cast<size_t>(length));
+        target.path = next[0] == '/' ? next : folderOf(target.path) + next;
     }
-    return S_ISREG(status.st_mode);
+    error = describe("cannot follow the link", path, ELOOP);
+    return false;
+}
+
+bool writeAll(int descriptor, const unsigned char* data, size_t length) {
+    size_t done = 0;
+    while (done < length) {
+        const ssize_t wrote = pwrite(descriptor, data + done, length - done, static_cast<off_t>(done));
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0)
+            return false;
+        done += static_cast<size_t>(wrote);
+    }
+    return true;
+}
+
+// Replaces the contents of an existing file without a second file, for a folder
+// that takes no new files. The room is claimed first, so a full disk or a size limit
+// fails before a byte of the old contents changes; should writing fail after that
+// all the same, the old contents are put back.
+bool writeInPlace(const Target& target, const unsigned char* data, size_t length, std::string& error) {
+    const int descriptor = open(target.path.c_str(), O_RDWR | O_CLOEXEC);
+    if (descriptor < 0) {
+        error = describe("cannot open", target.path, errno);
+        return false;
+    }
+    std::vector<unsigned char> old(static_cast<size_t>(target.status.st_size));
+    bool ok = old.empty() || pread(descriptor, old.data(), old.size(), 0) == static_cast<ssize_t>(old.size());
+    if (!ok)
+        error = describe("cannot read", target.path, errno);
+    if (ok && length > 0) {
+        const int room = posix_fallocate(descriptor, 0, static_cast<off_t>(length));
+        ok = room == 0;
+        if (!ok)
+            error = describe("no room to write", target.path, room);
+    }
+    if (ok) {
+        ok = writeAll(descriptor, data, length) && ftruncate(descriptor, static_cast<off_t>(length)) == 0;
+        if (!ok) {
+            error = describe("cannot write", target.path, errno);
+            if (writeAll(descriptor, old.data(), old.size()) &&
+                ftruncate(descriptor, static_cast<off_t>(old.size())) == 0)
+                error += " (the previous contents were put back)";
+        }
+    }
+    if (close(descriptor) != 0 && ok) {
+        error = describe("cannot write", target.path, errno);
+        ok = false;
+    }
+    return ok;
 }
 
 } // namespace
 
 ArchiveDirectory::ArchiveDirectory(const std::string& pPath) : mPath(pPath) {}
 
+std::string ArchiveDirectory::locate(const std::string& pFilename) const {
+    return mPath + pFilename;
+}
+
 File ArchiveDirectory::read(const std::string& pFilename) {
+    mError.clear();
+    const std::string path = mPath + pFilename;
     // Opened without blocking so that a pipe under a data name cannot stall the
     // program; readStream then refuses everything but a regular file.
-    int descriptor = open((mPath + pFilename).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0)
+    int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        if (errno != ENOENT && errno != ENOTDIR)
+            mError = describe("cannot open", path, errno);
         return File();
+    }
     FILE* stream = fdopen(descriptor, "rb");
     if (!stream) {
+        mError = describe("cannot open", path, errno);
         close(descriptor);
         return File();
     }
-    File file = readStream(stream, pFilename);
+    File file = readStream(stream, pFilename, path, mError);
     fclose(stream);
     return file;
 }
 
 bool ArchiveDirectory::write(File pFile) {
-    if (pFile.isNull() || pFile->length < 0 || (pFile->length > 0 && !pFile->data))
+    mError.clear();
+    if (pFile.isNull() || pFile->length < 0 || (pFile->length > 0 && !pFile->data)) {
+        mError = "nothing to write";
         return false;
-    std::string target;
-    if (!resolveTarget(mPath + pFile->filename, target))
+    }
+    Target target;
+    if (!resolveTarget(mPath + pFile->filename, target, mError))
         return false;
+    const size_t length = static_cast<size_t>(pFile->length);
     std::string temporary;
-    int descriptor = openTemporary(target, temporary);
-    if (descriptor < 0)
+    int descriptor = openTemporary(target.path, temporary);
+    if (descriptor < 0) {
+        // A file the user may write in a folder that takes no new files.
+        if ((errno == EACCES || errno == EPERM) && target.exists)
+            return writeInPlace(target, pFile->data, length, mError);
+        mError = describe("cannot make a file beside", target.path, errno);
         return false;
-    FILE* stream = fdopen(descriptor, "wb");
-    if (!stream) {
+    }
+    // The new file stands in for the old one: it keeps the old one's permissions
+    // (a private 0600 file stays private), set before a byte of it is written.
+    if (target.exists && fchmod(descriptor, target.status.st_mode & 0777) != 0) {
+        mError = describe("cannot give the old permissions to the new", target.path, errno);
         close(descriptor);
         unlink(temporary.c_str());
         return false;
     }
-    const size_t length = static_cast<size_t>(pFile->length);
-    bool ok = length == 0 || fwrite(pFile->data, 1, length, stream) == length;
-    ok = fflush(stream) == 0 && ok;
-    ok = fclose(stream) == 0 && ok;
-    ok = ok && rename(temporary.c_str(), target.c_str()) == 0;
+    // Errors name the target: the temporary file is gone again when they are read.
+    bool ok = writeAll(descriptor, pFile->data, length);
+    if (!ok)
+        mError = describe("cannot write", target.path, errno);
+    if (close(descriptor) != 0 && ok) {
+        mError = describe("cannot write", target.path, errno);
+        ok = false;
+    }
+    if (ok && rename(temporary.c_str(), target.path.c_str()) != 0) {
+        mError = describe("cannot replace", target.path, errno);
+        ok = false;
+    }
     if (!ok)
         unlink(temporary.c_str());
     return ok;

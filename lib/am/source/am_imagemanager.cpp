@@ -66,7 +66,12 @@ Image ImageManager::loadImage(const std::string& id, File file, bool privateCopy
     // Held by unique_ptr while decoding, so a decoder that throws leaves nothing behind.
     std::unique_ptr<ImageObject> object(new ImageObject(0, 0, nullptr, privateCopy ? nullptr : this, id));
     const unsigned int length = file->length > 0 ? static_cast<unsigned int>(file->length) : 0u;
-    codec->decodeImage(file->data, length, *object);
+    try {
+        codec->decodeImage(file->data, length, *object);
+    } catch (const Exception& error) {
+        // The codec knows what is wrong, not which of the demo's pictures it is.
+        throw Exception("'%s': %s", id.c_str(), error.what());
+    }
 
     Image image(object.release());
     if (!privateCopy)

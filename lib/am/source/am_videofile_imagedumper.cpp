@@ -1,6 +1,7 @@
 #include "am_videofile_imagedumper.h"
 #include "am.h"
 #include "am_assert.h"
+#include "am_exception.h"
 
 #include <cstdio>
 
@@ -45,13 +46,12 @@ void VideoFileImageDumper::writeFrame() {
     char name[1024];
     const int frame = mFrameNumber++;
     int needed = snprintf(name, sizeof(name), "%s.%010d.%s", mFilename.c_str(), frame, mExtension.c_str());
-    if (needed < 0 || static_cast<size_t>(needed) >= sizeof(name)) {
-        fprintf(stderr, "AM::VideoFileImageDumper: frame %d skipped, its name is too long (%s...)\n", frame,
-                mFilename.substr(0, 64).c_str());
-        return;
-    }
+    if (needed < 0 || static_cast<size_t>(needed) >= sizeof(name))
+        throw Exception("Could not write frame %d: its name is too long (%s...)", frame,
+                        mFilename.substr(0, 64).c_str());
     if (!mArchive->writeImage(name, mImage))
-        fprintf(stderr, "AM::VideoFileImageDumper: could not write frame '%s'\n", name);
+        throw Exception("Could not write frame '%s': %s", mArchive->locate(name).c_str(),
+                        mArchive->getError().c_str());
 }
 
 } // namespace AM

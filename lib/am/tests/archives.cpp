@@ -9,10 +9,12 @@
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 
 using amtest::Bytes;
 using amtest::ScratchDir;
@@ -172,18 +174,14 @@ TEST(ArchiveDirectory, FailedWriteKeepsPreviousFile) {
 
     // The target is a folder: rename fails, the folder stays.
     EXPECT_FALSE(archive.write(makeFile("folder", "text")));
+    EXPECT_EQ(archive.getError(), "'" + (dir / "folder") + "' is not a plain file");
     EXPECT_TRUE(std::filesystem::is_directory(dir / "folder"));
     // No such subfolder: nothing is created.
     EXPECT_FALSE(archive.write(makeFile("nowhere/keep.txt", "text")));
+    EXPECT_EQ(archive.getError(),
+              "cannot make a file beside '" + (dir / "nowhere/keep.txt") + "': No such file or directory");
     EXPECT_FALSE(archive.write(AM::File()));
 
-    if (geteuid() != 0) {
-        // A folder that cannot be written to: the previous file is untouched.
-        chmod(dir.path().c_str(), 0555);
-        EXPECT_FALSE(archive.write(makeFile("keep.txt", "new")));
-        chmod(dir.path().c_str(), 0755);
-        EXPECT_EQ(text(archive.read("keep.txt")), "previous");
-    }
     // Devices are never replaced.
     AM::ArchiveDirectory devices("/dev/");
     EXPECT_FALSE(devices.write(makeFile("null", "text")));
@@ -207,6 +205,7 @@ TEST(ArchiveDirectory, ShortWriteKeepsPreviousFile) {
     setrlimit(RLIMIT_FSIZE, &saved);
     signal(SIGXFSZ, previous);
     EXPECT_FALSE(written);
+    EXPECT_NE(archive.getError().find("File too large"), std::string::npos) << archive.getError();
     EXPECT_EQ(text(archive.read("keep.txt")), "previous");
     size_t entries = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
@@ -225,6 +224,132 @@ TEST(ArchiveDirectory, WriteThroughSymbolicLink) {
     EXPECT_TRUE(archive.write(makeFile("config.xml", "new")));
     EXPECT_TRUE(std::filesystem::is_symlink(dir / "config.xml"));
     EXPECT_EQ(text(archive.read("real/config.xml")), "new");
+}
+
+TEST(ArchiveDirectory, WriteThroughLinksToFilesThatDoNotExistYet) {
+    ScratchDir dir;
+    std::filesystem::create_directories(dir / "real");
+    // A relative link whose file is still to be made, and a chain of two links.
+    std::filesystem::create_symlink("real/script.xml", dir / "script.xml");
+    std::filesystem::create_symlink("config.xml", dir / "real/link.xml");
+    std::filesystem::create_symlink(dir / "real/link.xml", dir / "config.xml");
+    amtest::writeText(dir / "real/config.xml", "old");
+    AM::ArchiveDirectory archive(dir.path());
+    EXPECT_TRUE(archive.write(makeFile("script.xml", "first"))) << archive.getError();
+    EXPECT_TRUE(archive.write(makeFile("config.xml", "new"))) << archive.getError();
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "script.xml"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "config.xml"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "real/link.xml"));
+    EXPECT_EQ(text(archive.read("real/script.xml")), "first");
+    EXPECT_EQ(text(archive.read("real/config.xml")), "new");
+    // A loop of links is refused, naming it.
+    std::filesystem::create_symlink("loop.b", dir / "loop.a");
+    std::filesystem::create_symlink("loop.a", dir / "loop.b");
+    EXPECT_FALSE(archive.write(makeFile("loop.a", "x")));
+    EXPECT_NE(archive.getError().find("loop.a"), std::string::npos) << archive.getError();
+}
+
+TEST(ArchiveDirectory, TheNewFileKeepsTheOldPermissions) {
+    ScratchDir dir;
+    AM::ArchiveDirectory archive(dir.path());
+    for (mode_t mode : {0600, 0640, 0664, 0444}) {
+        amtest::writeText(dir / "config.xml", "old");
+        ASSERT_EQ(chmod((dir / "config.xml").c_str(), mode), 0);
+        ASSERT_TRUE(archive.write(makeFile("config.xml", "new"))) << archive.getError();
+        struct stat status;
+        ASSERT_EQ(stat((dir / "config.xml").c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 0777, mode) << std::oct << mode;
+        EXPECT_EQ(text(archive.read("config.xml")), "new");
+        std::filesystem::remove(dir / "config.xml");
+    }
+}
+
+namespace {
+
+// Runs action in a child that may not add files to `folder` but may write the files
+// already in it: as root the child becomes nobody, which owns those files; anyone
+// else takes the folder's write permission away. Returns what action returned.
+std::string inFolderThatTakesNoNewFiles(const ScratchDir& folder,
+                                        const std::function<std::string()>& action) {
+    const bool root = geteuid() == 0;
+    const uid_t nobody = 65534;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        if (root && chown(entry.path().c_str(), nobody, nobody) != 0)
+            return "<chown failed>";
+    if (chmod(folder.path().c_str(), root ? 0755 : 0555) != 0)
+        return "<chmod failed>";
+    int channel[2];
+    if (pipe(channel) != 0)
+        return "<pipe failed>";
+    const pid_t child = fork();
+    if (child == 0) {
+        close(channel[0]);
+        if (root && (setgid(nobody) != 0 || setuid(nobody) != 0))
+            _exit(2);
+        const std::string said = action();
+        const ssize_t wrote = write(channel[1], said.data(), said.size());
+        _exit(wrote == static_cast<ssize_t>(said.size()) ? 0 : 3);
+    }
+    close(channel[1]);
+    std::string said;
+    char buffer[512];
+    ssize_t got;
+    while ((got = read(channel[0], buffer, sizeof buffer)) > 0)
+        said.append(buffer, static_cast<size_t>(got));
+    close(channel[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    chmod(folder.path().c_str(), 0755);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return "<child failed>";
+    return said;
+}
+
+size_t entriesIn(const ScratchDir& dir) {
+    size_t entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        (void)entry;
+        ++entries;
+    }
+    return entries;
+}
+
+} // namespace
+
+TEST(ArchiveDirectory, AFolderThatTakesNoNewFilesIsWrittenInPlace) {
+    ScratchDir dir;
+    amtest::writeText(dir / "config.xml", "the previous configuration");
+    amtest::writeText(dir / "shot.png", "previous picture");
+    ASSERT_EQ(chmod((dir / "config.xml").c_str(), 0600), 0);
+    AM::ArchiveDirectory archive(dir.path());
+    const std::string said = inFolderThatTakesNoNewFiles(dir, [&] {
+        std::string result;
+        result += archive.write(makeFile("config.xml", "new")) ? "written;"
+                                                               : "refused: " + archive.getError() + ";";
+        // A size limit the new text does not fit: refused before a byte changes.
+        struct rlimit tight = {4096, 4096};
+        signal(SIGXFSZ, SIG_IGN);
+        setrlimit(RLIMIT_FSIZE, &tight);
+        result += archive.write(makeFile("shot.png", std::string(100000, 'p')))
+                      ? "written;"
+                      : "refused: " + archive.getError() + ";";
+        // A name that is not there yet has no file to write in place.
+        result +=
+            archive.write(makeFile("new.txt", "x")) ? "written;" : "refused: " + archive.getError() + ";";
+        return result;
+    });
+    EXPECT_EQ(said, "written;"
+                    "refused: no room to write '" +
+                        (dir / "shot.png") +
+                        "': File too large;"
+                        "refused: cannot make a file beside '" +
+                        (dir / "new.txt") + "': Permission denied;");
+    EXPECT_EQ(text(archive.read("config.xml")), "new");
+    EXPECT_EQ(text(archive.read("shot.png")), "previous picture");
+    struct stat status;
+    ASSERT_EQ(stat((dir / "config.xml").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
+    EXPECT_EQ(entriesIn(dir), 2u) << "nothing else was made";
 }
 
 TEST(ArchiveZIP, EntriesWrittenByInfoZip) {

@@ -19,14 +19,18 @@ AM::File fileOf(const std::string& name, const Bytes& bytes) {
     return AM::makeFile(name, bytes.data(), bytes.size());
 }
 
-// The message the registry's decoding throws, or "" when it decodes.
+// The codec's own words in the message the registry's decoding throws, or "" when
+// it decodes. The registry puts the picture's name in front of them.
 std::string decodeError(const std::string& name, const Bytes& bytes) {
     AM::ImageManager registry;
     try {
         registry.loadImage(name, fileOf(name, bytes), false);
     } catch (const AM::Exception& e) {
         EXPECT_EQ(registry.size(), 0u) << "a failed decode leaves nothing in the registry";
-        return e.what();
+        const std::string message = e.what();
+        const std::string named = "'" + name + "': ";
+        EXPECT_EQ(message.substr(0, named.size()), named) << message;
+        return message.substr(0, named.size()) == named ? message.substr(named.size()) : message;
     }
     return "";
 }

@@ -92,7 +92,7 @@ TEST_F(Registry, ExtensionsWithoutDecoder) {
         {"photo.jpeg", "AM::ImageManager::loadImage, No decoder found for photo.jpeg"},
         {"dir.old/file", "AM::ImageManager::loadImage, No decoder found for dir.old/file"},
         {"noextension", "AM::ImageManager::loadImage, No decoder found for noextension"},
-        {"x.tga", "[AM::ImageCodec] TGA-reader is not done yet!"},
+        {"x.tga", "'x.tga': [AM::ImageCodec] TGA-reader is not done yet!"},
     };
     for (const Case& c : kCases) {
         EXPECT_EQ(messageOf([&] { registry.loadImage(c.name, bytes(c.name, 1), false); }), c.message);
@@ -106,7 +106,7 @@ TEST_F(Registry, ExtensionsWithoutDecoder) {
 TEST_F(Registry, FailedDecodeLeavesNothing) {
     codec->fail = true;
     EXPECT_EQ(messageOf([&] { registry.loadImage("bad.png", bytes("bad.png", 1), false); }),
-              "fake codec refuses");
+              "'bad.png': fake codec refuses");
     EXPECT_EQ(registry.size(), 0u);
     EXPECT_TRUE(registry.getImage("bad.png").isNull());
     codec->fail = false;

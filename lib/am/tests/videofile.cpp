@@ -118,23 +118,22 @@ TEST(VideoFile, AttachKeepsOneReference) {
     EXPECT_EQ(second.getRefCount(), 1);
 }
 
-TEST(VideoFile, UnwritableFrameIsReportedAndCounted) {
+TEST(VideoFile, AFrameThatCannotBeWrittenStopsTheDumpNamingItsFile) {
     AM::ArchiveManager am;
     am.addArchive("/nonexistent-folder-for-frames/");
     AM::VideoFileImageDumper dumper;
     ASSERT_TRUE(dumper.openForWrite("lost.png", format(3, 2, 1, 1), &am));
     AM::Image frame = picture(3);
     dumper.attach(frame);
-    testing::internal::CaptureStderr();
-    dumper.writeFrame();
-    dumper.writeFrame();
-    std::string report = testing::internal::GetCapturedStderr();
-    EXPECT_NE(report.find("lost.0000000000.png"), std::string::npos) << report;
-    EXPECT_NE(report.find("lost.0000000001.png"), std::string::npos) << report;
-    EXPECT_EQ(dumper.getFrameNumber(), 2);
+    const std::string report = messageOf([&] { dumper.writeFrame(); });
+    EXPECT_EQ(report.rfind("Could not write frame '/nonexistent-folder-for-frames/lost.0000000000.png': ", 0),
+              0u)
+        << report;
+    EXPECT_NE(report.find("No such file or directory"), std::string::npos) << report;
+    EXPECT_EQ(dumper.getFrameNumber(), 1);
 }
 
-TEST(VideoFile, OverlongNameIsSkippedWithoutOverrun) {
+TEST(VideoFile, OverlongNameIsRefusedWithoutOverrun) {
     amtest::ScratchDir dir;
     AM::ArchiveManager am;
     am.addArchive(dir.path());
@@ -142,11 +141,8 @@ TEST(VideoFile, OverlongNameIsSkippedWithoutOverrun) {
     ASSERT_TRUE(dumper.openForWrite(std::string(1100, 'n') + ".png", format(3, 2, 1, 1), &am));
     AM::Image frame = picture(3);
     dumper.attach(frame);
-    testing::internal::CaptureStderr();
-    dumper.writeFrame();
-    std::string report = testing::internal::GetCapturedStderr();
-    EXPECT_NE(report.find("too long"), std::string::npos) << report;
-    EXPECT_EQ(dumper.getFrameNumber(), 1);
+    const std::string report = messageOf([&] { dumper.writeFrame(); });
+    EXPECT_EQ(report, "Could not write frame 0: its name is too long (" + std::string(64, 'n') + "...)");
 }
 
 TEST(VideoFile, EmptyOrSharedPictureThrows) {

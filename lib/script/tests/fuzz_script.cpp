@@ -30,6 +30,7 @@ void prepare(Script::Effect* effect, Script::ScriptEngine& engine, Sink& sink) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    Script::LoadXML::findUnread(reinterpret_cast<const char*>(data), static_cast<long>(size));
     Script::ScriptEngine engine;
     try {
         Script::LoadXML().loadMem(reinterpret_cast<const char*>(data), static_cast<long>(size), engine);
@@ -51,6 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             __builtin_trap(); // what was saved must load
         if (Script::SaveXML().saveMem(again) != text)
             __builtin_trap(); // and save the same
+        if (!Script::LoadXML::findUnread(text.data(), static_cast<long>(text.size())).empty())
+            __builtin_trap(); // and hold nothing a save would drop
     } catch (const Xml::XmlException&) {
         // A name or value the writer cannot hold (both quote kinds, a line feed).
     }

@@ -153,7 +153,9 @@ TEST(ScriptFile, FloatsRoundTripBitExact) {
                              FLT_MAX, -FLT_MAX, 1.0f / 3.0f,  16777217.0f, -2.5e-8f, INFINITY, -INFINITY};
     for (float f : awkward) {
         ScriptEngine engine;
-        Effect* e = addEffect(engine.effects, "e", f, f);
+        // An end that is not finite is refused: the timeline would never end.
+        const float end = std::isfinite(f) ? f : 0.0f;
+        Effect* e = addEffect(engine.effects, "e", f, end);
         addTrigger(e, "t", "v", f, 2, f);
         Spline* s = addSpline(e, "s", "linear", {{f, f}, {f, -f}});
         s->timescale = s->timeoffset = s->valuescale = s->valueoffset = f;
@@ -175,7 +177,7 @@ TEST(ScriptFile, FloatsRoundTripBitExact) {
                               ls.keys.at(0)->time,
                               ls.keys.at(0)->value,
                               ls.keys.at(1)->value};
-        const float expected[] = {f, f, f, f, f, f, f, f, f, f, -f};
+        const float expected[] = {f, end, f, f, f, f, f, f, f, f, -f};
         for (std::size_t i = 0; i < sizeof read / sizeof read[0]; ++i)
             EXPECT_EQ(bitsOf(read[i]), bitsOf(expected[i])) << "field " << i << " of " << text;
         EXPECT_EQ(saveText(loaded), text);
@@ -203,9 +205,9 @@ const TriggerCase kTriggerCases[] = {
     {"<trigger repeat='3' delay='0'/>", "", "", 0, 3, 0},
     {"<trigger repeat='0' delay='0'/>", "", "", 0, 0, 0},
     {"<trigger repeat='-4' delay='1'/>", "", "", 0, -4, 1},
-    {"<trigger repeat='x' delay='1'/>", "", "", 0, 0, 1},       // not a number reads as 0
-    {"<trigger repeat='7up' start='3s'/>", "", "", 3, 7, 0.1f}, // the number its beginning forms
-    {"<trigger repeat='99999999999' delay='1'/>", "", "", 0, INT_MAX, 1},
+    {"<trigger repeat='x' delay='1'/>", "", "", 0, 0, 1},             // not a number reads as 0
+    {"<trigger repeat='7up' start='3s'/>", "", "", 3, 7, 0.1f},       // the number its beginning forms
+    {"<trigger repeat='1000000' delay='1'/>", "", "", 0, 1000000, 1}, // the most a trigger may repeat
     {"<trigger repeat='-99999999999' delay='1'/>", "", "", 0, INT_MIN, 1},
     {"<trigger start='1e300'/>", "", "", INFINITY, 1, 0},
 };
@@ -392,6 +394,87 @@ TEST(ScriptFile, MalformedXmlThrowsAndChangesNothing) {
     EXPECT_THROW(Script::LoadXML().loadMem("<script/>", -1, engine), Xml::XmlException);
     EXPECT_THROW(Script::LoadXML().loadMem("<script/>", 1L << 40, engine), Xml::XmlException);
     EXPECT_TRUE(engine.effects.empty());
+}
+
+// Numbers that would stall the demo are refused with the element and the
+// attribute named, and a refused script adds nothing, as a malformed one does.
+TEST(ScriptFile, NumbersThatWouldHangTheTimelineAreRefused) {
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case kCases[] = {
+        {"<script><effect name='ok' end='2'/><effect name='long' end='inf'/></script>",
+         "Script::LoadXML; The effect 'long' has the end 'inf', which is not a finite number"},
+        {"<script><effect name='huge' end='1e39'/></script>",
+         "Script::LoadXML; The effect 'huge' has the end '1e39', which is not a finite number"},
+        {"<script><effect name='a' end='3'><effect name='inner' end='nan'/></effect></script>",
+         "Script::LoadXML; The effect 'inner' has the end 'nan', which is not a finite number"},
+        {"<script><effect name='a' end='3'><trigger name='storm' repeat='2147483647' delay='0'/></effect>"
+         "</script>",
+         "Script::LoadXML; The trigger 'storm' has the repeat 2147483647, above the limit of 1000000"},
+        {"<script><effect name='a' end='3'><trigger name='t' repeat='1000001'/></effect></script>",
+         "Script::LoadXML; The trigger 't' has the repeat 1000001, above the limit of 1000000"},
+    };
+    for (const Case& c : kCases) {
+        ScriptEngine engine;
+        ASSERT_TRUE(loadText("<script><effect name='old' end='4'/></script>", engine));
+        try {
+            loadText(c.text, engine);
+            ADD_FAILURE() << c.text;
+        } catch (const Xml::XmlException& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+        ASSERT_EQ(engine.effects.size(), 1u) << c.text;
+        EXPECT_EQ(engine.endTime, 4.0f);
+    }
+    ScriptEngine engine;
+    ASSERT_TRUE(loadText("<script><effect name='a' start='-inf' end='3'>"
+                         "<trigger name='t' repeat='1000000' delay='0'/></effect></script>",
+                         engine))
+        << "the limit itself, and a start that is not finite (the effect is simply always on)";
+    EXPECT_EQ(engine.effects[0]->triggers[0]->repeat, Script::LoadXML::kMaxRepeat);
+}
+
+// What a save from the timeline would drop: a table of small hand-edited scripts.
+TEST(ScriptFile, FindUnreadNamesWhatASaveWouldDrop) {
+    struct Case {
+        const char* text;
+        const char* unread; // "" when a save keeps everything
+    };
+    const Case kCases[] = {
+        {kSampleText, ""},
+        {"<script>\n</script>\n", ""},
+        {"  <script>\r\n\t<effect name='a' state='on' start='1' end='2'/>\n</ script >\n\n", ""},
+        {"<?xml version=\"1.0\"?>\n<script></script>", "the XML declaration before the script"},
+        {"<!-- the intro -->\n<script></script>", "a comment before the script"},
+        {"<!DOCTYPE script>\n<script></script>", "a '<!...>' declaration before the script"},
+        {"<script><!-- keep --></script>", "a comment in 'script'"},
+        {"<script><effect name='a'><!-- here --></effect></script>", "a comment in 'effect'"},
+        {"<script>notes</script>", "text in 'script'"},
+        {"<script></script>\n<!-- after -->", "something after the end of the script"},
+        {"<script version='2'></script>", "the attribute 'version' of 'script'"},
+        {"<script><effect name='a' colour='red'/></script>", "the attribute 'colour' of 'effect'"},
+        {"<script><effect name='a'><trigger name='t' note='x'/></effect></script>",
+         "the attribute 'note' of 'trigger'"},
+        {"<script><effect><spline name='s'><key time='1' value='2' ease='in'/></spline></effect></script>",
+         "the attribute 'ease' of 'key'"},
+        {"<script><trigger name='t'/></script>", "the element 'trigger' in 'script'"},
+        {"<script><effect><key time='1'/></effect></script>", "the element 'key' in 'effect'"},
+        {"<script><effect><trigger><key/></trigger></effect></script>", "the element 'key' in 'trigger'"},
+        {"<script><group><effect/></group></script>", "the element 'group' in 'script'"},
+        {"<timeline></timeline>", "a root element 'timeline' in place of 'script'"},
+    };
+    for (const Case& c : kCases)
+        EXPECT_EQ(Script::LoadXML::findUnread(c.text, static_cast<long>(std::strlen(c.text))), c.unread)
+            << c.text;
+    const std::string broken = Script::LoadXML::findUnread("<script><effect", 15);
+    EXPECT_EQ(broken.rfind("text that does not read as XML (", 0), 0u) << broken;
+    // What the saver writes is all held.
+    ScriptEngine engine;
+    buildSample(engine);
+    const std::string saved = saveText(engine);
+    EXPECT_EQ(Script::LoadXML::findUnread(saved.data(), static_cast<long>(saved.size())), "");
 }
 
 // A trigger that never fires stays so across a save and a load; files written

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -231,22 +232,23 @@ TEST(BaseConfig, AnArchiveElementIsSearchedAfterTheEntryPointsArchives) {
               "");
 }
 
-TEST(BaseConfig, ARootOtherThanDemoLoadsNothingAndWritesNothing) {
+TEST(BaseConfig, ARootOtherThanDemoStopsTheStartNamingTheRoot) {
     Stage stage("notdemo");
     const std::string text = "<config>\n" + std::string(kWindow) + "\n</config>\n";
     stage.config(text);
-    ASSERT_EQ(loadAndClose(stage,
-                           [](Tolvenhark::Base& base) {
-                               EXPECT_FALSE(base.isLoaded());
-                               EXPECT_EQ(base.getDevice(), nullptr);
-                               try {
-                                   base.run();
-                                   ADD_FAILURE() << "run without a loaded demo";
-                               } catch (const Tolvenhark::Exception& e) {
-                                   EXPECT_NE(std::string(e.what()).find("tolvenhark.xml"), std::string::npos);
-                               }
-                           }),
-              "");
+    EXPECT_EQ(
+        loadAndClose(stage,
+                     [](Tolvenhark::Base& base) {
+                         EXPECT_FALSE(base.isLoaded());
+                         EXPECT_EQ(base.getDevice(), nullptr);
+                         try {
+                             base.run();
+                             ADD_FAILURE() << "run without a loaded demo";
+                         } catch (const Tolvenhark::Exception& e) {
+                             EXPECT_NE(std::string(e.what()).find("tolvenhark.xml"), std::string::npos);
+                         }
+                     }),
+        "[Tolvenhark] 'tolvenhark.xml' has the root element 'config', where a configuration has 'demo'");
     EXPECT_EQ(stage.config(), text);
 }
 
@@ -276,10 +278,42 @@ TEST(BaseConfig, ErrorsInsideLoadNameTheirCauseAndLeaveTheFileAlone) {
          "Could not find something that could write to 'd.avi'"},
         {"brokenconfig", "<demo>\n<time start=\"1/>\n</demo>\n",
          "[Tolvenhark] Could not read 'tolvenhark.xml': *"},
+        // Numbers that would break the frame copies or hang the clock.
+        {"width0", demo("<window width=\"0\" height=\"48\" type=\"software\"/>" + music),
+         "[Tolvenhark] 'tolvenhark.xml': the window's width '0' is not a whole number above 0"},
+        {"heightneg", demo("<window width=\"64\" height=\"-48\" type=\"software\"/>" + music),
+         "[Tolvenhark] 'tolvenhark.xml': the window's height '-48' is not a whole number above 0"},
+        {"widthword", demo("<window width=\"wide\" height=\"48\" type=\"software\"/>" + music),
+         "[Tolvenhark] 'tolvenhark.xml': the window's width 'wide' is not a whole number above 0"},
+        {"heightmissing", demo("<window width=\"64\" type=\"software\"/>" + music),
+         "[Tolvenhark] 'tolvenhark.xml': the window's height '' is not a whole number above 0"},
+        {"startinf", demo("<time start=\"inf\"/>" + window + music),
+         "[Tolvenhark] 'tolvenhark.xml': the time's start 'inf' is not a finite number"},
+        {"startnan", demo("<time start=\"1\"/><time start=\"nan\"/>" + window + music),
+         "[Tolvenhark] 'tolvenhark.xml': the time's start 'nan' is not a finite number"},
+        {"starthuge", demo("<time start=\"1e40\"/>" + window + music),
+         "[Tolvenhark] 'tolvenhark.xml': the time's start '1e40' is not a finite number"},
+        {"fpshuge",
+         demo(window + music + "<script file=\"long.xml\"/><videodump name=\"d.png\" fps=\"2147483647\"/>"),
+         "[Tolvenhark] 'tolvenhark.xml': the videodump's fps 2147483647, fpsbase 1 and frameskip 1 make a "
+         "step of "
+         "4.65661e-10 s, too small for the clock to add at 30 s: the dump would never end"},
+        {"skiphuge",
+         demo("<time start=\"-4000\"/>" + window + music +
+              "<videodump name=\"d.png\" fps=\"25\" frameskip=\"100000\"/>"),
+         "[Tolvenhark] 'tolvenhark.xml': the videodump's fps 25, fpsbase 1 and frameskip 100000 make a step "
+         "of "
+         "4e-07 s, too small for the clock to add at 4000 s: the dump would never end"},
+        {"endinf", demo(window + music + "<script file=\"endless.xml\"/>"),
+         "[Tolvenhark] Could not read the scriptfile 'endless.xml': Script::LoadXML; The effect 'a' has the "
+         "end "
+         "'inf', which is not a finite number"},
     };
     for (const ErrorCase& c : cases) {
         Stage stage(std::string("error_") + c.name);
         stage.file("broken.xml", "<script><effect name=\"a\"</script>");
+        stage.file("long.xml", basetest::makeScript(1, "s", 0.0f, 30.0f));
+        stage.file("endless.xml", "<script><effect name=\"a\" end=\"inf\"/></script>");
         stage.config(c.config);
         const std::string error =
             loadAndClose(stage, [](Tolvenhark::Base& base) { EXPECT_FALSE(base.isLoaded()); });
@@ -321,15 +355,19 @@ TEST(BaseConfig, AFailedWriteIsReportedWithTheFileName) {
     std::filesystem::create_directories(stage.root + "tolvenhark.xml");
     const std::string text = demo(std::string(kWindow) + "\n" + kMusic);
     basetest::writeText(stage.root + "data/tolvenhark.xml", text);
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     {
         Tolvenhark::Base base;
         stage.addArchives(base);
         base.load("");
         EXPECT_FALSE(base.save());
     } // the destructor tries once more, and reports it too
-    const std::string said = testing::internal::GetCapturedStdout();
-    EXPECT_NE(said.find("[Tolvenhark] Could not write 'tolvenhark.xml'"), std::string::npos) << said;
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(
+        said.find(
+            "[Tolvenhark] Could not write '../tolvenhark.xml': '../tolvenhark.xml' is not a plain file\n"),
+        std::string::npos)
+        << said;
     EXPECT_EQ(basetest::readText(stage.root + "data/tolvenhark.xml"), text);
     EXPECT_TRUE(std::filesystem::is_directory(stage.root + "tolvenhark.xml"));
 }
@@ -361,4 +399,22 @@ TEST(BaseConfig, ASecondWindowElementReplacesTheFirst) {
                                EXPECT_TRUE(base.getDevice()->isOpen());
                            }),
               "");
+}
+
+TEST(BaseConfig, MusicPackedInAWayTheArchivesCannotReadIsToldFromMissingMusic) {
+    Stage stage("packedmusic");
+    // zip stores what bzip2 would not shrink: the tone packs well, so it is packed.
+    ASSERT_EQ(std::system(("cd '" + stage.root +
+                           "' && cp music.wav packed.wav && zip -q -X -Z bzip2 pack.zip "
+                           "packed.wav && rm packed.wav")
+                              .c_str()),
+              0);
+    stage.config(demo(std::string(kWindow) + "\n<archive file=\"zip://../pack.zip\"/>\n" +
+                      "<music file=\"packed.wav\"/>"));
+    EXPECT_EQ(loadAndClose(stage),
+              "[Tolvenhark] Could not read the music 'packed.wav': the entry 'packed.wav' of the zip archive "
+              "'../pack.zip' is packed with bzip2 (method 12); only stored and deflate entries are read");
+    stage.config(demo(std::string(kWindow) + "\n<archive file=\"zip://../pack.zip\"/>\n" +
+                      "<music file=\"absent.wav\"/>"));
+    EXPECT_EQ(loadAndClose(stage), "[Tolvenhark] Could not find music in 'absent.wav'");
 }

@@ -10,8 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using basetest::RecordingEffect;
@@ -244,29 +247,57 @@ TEST(BaseRun, GlobalKeysThroughTheQueue) {
     EXPECT_NE(written.find("mini=\"on\""), std::string::npos) << written;
 }
 
+namespace {
+
+// Runs the stage's demo for a few frames: the first frame calls edit (which may
+// change the timeline) and queues keys; the run ends with Escape. Returns what the
+// runner said on standard error, through its destruction.
+std::string runWithKeys(Stage& stage, const std::function<void(Tolvenhark::Base&)>& edit,
+                        const std::vector<std::pair<SDLKey, SDLMod>>& keys) {
+    testing::internal::CaptureStderr();
+    {
+        Tolvenhark::Base base;
+        stage.addArchives(base);
+        base.load("");
+        Bound bound(1);
+        bound.bind(base, "s");
+        int frames = 0;
+        bound.effects[0]->onUpdate = [&](RecordingEffect&) {
+            if (++frames != 1)
+                return;
+            if (edit)
+                edit(base);
+            for (const auto& key : keys)
+                basetest::pushKey(key.first, key.second);
+            basetest::pushKey(SDLK_ESCAPE);
+        };
+        base.run();
+    }
+    return testing::internal::GetCapturedStderr();
+}
+
+void moveFirstEffect(Tolvenhark::Base& base) {
+    base.getScriptEngine().effects.at(0)->start = 0.25f;
+}
+
+const std::pair<SDLKey, SDLMod> kSave = {SDLK_s, KMOD_LCTRL};
+
+} // namespace
+
 TEST(BaseRun, CtrlSSavesTheScriptIntoTheFirstArchive) {
     Stage stage("save");
     const std::string script = "<script>\n<effect name=\"s0\" start=\"0\" end=\"30\">\n"
                                "<trigger name=\"go\" start=\"0.5\" value=\"x\"/>\n</effect>\n</script>\n";
     stage.file("script.xml", script);
     stage.config(softwareDemo());
-    Tolvenhark::Base base;
-    stage.addArchives(base);
-    base.load("");
-    Bound bound(1);
-    bound.bind(base, "s");
-    int frames = 0;
-    bound.effects[0]->onUpdate = [&](RecordingEffect&) {
-        if (++frames == 1) {
-            basetest::pushKey(SDLK_s, KMOD_LCTRL);
-            basetest::pushKey(SDLK_ESCAPE);
-        }
-    };
-    base.run();
+    std::string timeline;
+    runWithKeys(stage,
+                [&](Tolvenhark::Base& base) { timeline = Script::SaveXML().saveMem(base.getScriptEngine()); },
+                {kSave});
     Script::ScriptEngine engine;
     const std::string saved = basetest::readText(stage.root + "script.xml");
     EXPECT_NE(saved, script) << "written by the script saver";
-    EXPECT_EQ(saved, Script::SaveXML().saveMem(base.getScriptEngine()));
+    EXPECT_EQ(saved, timeline);
     ASSERT_TRUE(Script::LoadXML().loadMem(saved.data(), static_cast<long>(saved.size()), engine));
     ASSERT_EQ(engine.effects.size(), 1u);
 }
@@ -281,27 +312,15 @@ TEST(BaseRun, AScriptThatLoadedInPartIsNotSavedOver) {
     stage.file("script.xml", script);
     stage.config(softwareDemo());
     testing::internal::CaptureStdout();
-    {
-        Tolvenhark::Base base;
-        stage.addArchives(base);
-        base.load("");
-        // The part that loaded plays to its own end, not only to its first frame.
-        EXPECT_FLOAT_EQ(30.0f, base.getScriptEngine().endTime);
-        Bound bound(1);
-        bound.bind(base, "s");
-        int frames = 0;
-        bound.effects[0]->onUpdate = [&](RecordingEffect&) {
-            if (++frames == 1) {
-                basetest::pushKey(SDLK_s, KMOD_LCTRL);
-                basetest::pushKey(SDLK_ESCAPE);
-            }
-        };
-        base.run();
-    }
+    // The part that loaded plays to its own end, not only to its first frame.
+    const std::string warned = runWithKeys(
+        stage, [](Tolvenhark::Base& base) { EXPECT_FLOAT_EQ(30.0f, base.getScriptEngine().endTime); },
+        {kSave});
     const std::string said = testing::internal::GetCapturedStdout();
     EXPECT_NE(said.find("[Tolvenhark] The scriptfile 'script.xml' loaded only in part"), std::string::npos)
         << said;
-    EXPECT_NE(said.find("Not saving 'script.xml'"), std::string::npos) << said;
+    EXPECT_NE(warned.find("Not saving 'script.xml'"), std::string::npos) << warned;
+    EXPECT_EQ(warned.find(".unsaved"), std::string::npos) << "nothing was edited: " << warned;
     EXPECT_EQ(basetest::readText(stage.root + "script.xml"), script);
 }
 
@@ -311,28 +330,14 @@ TEST(BaseRun, AScriptTheWriterCannotHoldIsReportedNotSaved) {
                                "<trigger name=\"go\" start=\"0.5\" value=\"x\"/>\n</effect>\n</script>\n";
     stage.file("script.xml", script);
     stage.config(softwareDemo());
-    testing::internal::CaptureStdout();
-    {
-        Tolvenhark::Base base;
-        stage.addArchives(base);
-        base.load("");
-        Bound bound(1);
-        bound.bind(base, "s");
-        int frames = 0;
-        bound.effects[0]->onUpdate = [&](RecordingEffect&) {
-            if (++frames == 1) {
-                // As the editing HUD might leave it: a value with a line feed.
-                Script::ScriptEngine& engine = base.getScriptEngine();
-                ASSERT_FALSE(engine.effects.empty());
-                engine.effects[0]->name = "two\nlines";
-                basetest::pushKey(SDLK_s, KMOD_LCTRL);
-                basetest::pushKey(SDLK_ESCAPE);
-            }
-        };
-        base.run();
-    }
-    const std::string said = testing::internal::GetCapturedStdout();
+    // As the editing HUD might leave it: a value with a line feed.
+    const std::string said = runWithKeys(
+        stage, [](Tolvenhark::Base& base) { base.getScriptEngine().effects.at(0)->name = "two\nlines"; },
+        {kSave});
     EXPECT_NE(said.find("Could not save the scriptfile 'script.xml'"), std::string::npos) << said;
+    // The exit cannot keep such edits either, and says so.
+    EXPECT_NE(said.find("[Tolvenhark] The timeline's unsaved edits cannot be written: "), std::string::npos)
+        << said;
     EXPECT_EQ(basetest::readText(stage.root + "script.xml"), script);
 }
 
@@ -352,4 +357,126 @@ TEST(BaseRun, WithoutMusicTheTickClockKeepsTheTime) {
     ASSERT_FALSE(effect.updates.empty());
     EXPECT_NEAR(effect.updates.front().time, 0.1f, 0.1f);
     EXPECT_LT(effect.updates.back().time, 0.2f);
+}
+
+TEST(BaseRun, ASaveThatWouldDropHandWrittenContentKeepsThePreviousFileOnce) {
+    Stage stage("backup");
+    const std::string script = "<?xml version=\"1.0\"?>\n<!-- the intro, by hand -->\n<script>\n"
+                               "<effect name=\"s0\" start=\"0\" end=\"30\" colour=\"red\"/>\n</script>\n";
+    stage.file("script.xml", script);
+    stage.config(softwareDemo());
+    const std::string said = runWithKeys(stage, moveFirstEffect, {kSave, kSave});
+    const std::string note =
+        "[Tolvenhark] Saving '../script.xml' drops the XML declaration before the script, "
+        "which the timeline does not hold: the previous file is kept as '../script.xml.bak'\n";
+    EXPECT_NE(said.find(note), std::string::npos) << said;
+    EXPECT_EQ(said.find(note), said.rfind(note)) << "the second save drops nothing more: " << said;
+    EXPECT_EQ(basetest::readText(stage.root + "script.xml.bak"), script);
+    const std::string saved = basetest::readText(stage.root + "script.xml");
+    EXPECT_NE(saved.find("start=\"0.25\""), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("colour"), std::string::npos) << "the format stays as it is";
+    EXPECT_FALSE(std::filesystem::exists(stage.root + "script.xml.unsaved")) << "everything was saved";
+}
+
+TEST(BaseRun, ASaveWhoseBackupCannotBeWrittenDoesNotHappen) {
+    Stage stage("nobackup");
+    const std::string script =
+        "<script>\n<!-- kept -->\n<effect name=\"s0\" start=\"0\" end=\"30\"/>\n</script>\n";
+    stage.file("script.xml", script);
+    std::filesystem::create_directories(stage.root + "script.xml.bak"); // no file replaces a folder
+    stage.config(softwareDemo());
+    const std::string said = runWithKeys(stage, moveFirstEffect, {kSave});
+    EXPECT_NE(said.find("[Tolvenhark] Not saving '../script.xml': the timeline does not hold a comment in "
+                        "'script' of it, and the copy '../script.xml.bak' could not be written: "
+                        "'../script.xml.bak' is not a plain file\n"),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(basetest::readText(stage.root + "script.xml"), script);
+    // The edit is not lost for all that: the exit keeps it.
+    EXPECT_NE(basetest::readText(stage.root + "script.xml.unsaved").find("start=\"0.25\""),
+              std::string::npos);
+}
+
+TEST(BaseRun, EditsNotSavedAtExitGoBesideTheScriptNeverOverIt) {
+    const std::string script = "<script>\n<effect name=\"s0\" start=\"0\" end=\"30\"/>\n</script>\n";
+    struct Case {
+        const char* name;
+        bool edit;
+        bool save;
+        bool scriptFolderTakesIt;
+        const char* expected; // the note on standard error, "" for none
+    };
+    const Case kCases[] = {
+        {"untouched", false, false, true, ""},
+        {"savedthenquit", true, true, true, ""},
+        {"quit", true, false, true,
+         "[Tolvenhark] The timeline has edits that were not saved: they are in '../script.xml.unsaved'\n"},
+        {"elsewhere", true, false, false,
+         "[Tolvenhark] The timeline has edits that were not saved: they are in "
+         "'../screenshots/script.xml.unsaved' (not beside the script: ../script.xml.unsaved: "
+         "'../script.xml.unsaved' is not a plain file)\n"},
+    };
+    for (const Case& c : kCases) {
+        Stage stage(std::string("unsaved_") + c.name);
+        stage.file("script.xml", script);
+        if (!c.scriptFolderTakesIt)
+            std::filesystem::create_directories(stage.root + "script.xml.unsaved");
+        stage.config(softwareDemo());
+        std::vector<std::pair<SDLKey, SDLMod>> keys;
+        if (c.save)
+            keys.push_back(kSave);
+        const std::string said = runWithKeys(stage, c.edit ? moveFirstEffect : nullptr, keys);
+        const std::string where =
+            c.scriptFolderTakesIt ? "script.xml.unsaved" : "screenshots/script.xml.unsaved";
+        if (std::string(c.expected).empty()) {
+            EXPECT_EQ(said.find("unsaved"), std::string::npos) << c.name << ": " << said;
+            EXPECT_FALSE(std::filesystem::is_regular_file(stage.root + where)) << c.name;
+        } else {
+            EXPECT_NE(said.find(c.expected), std::string::npos) << c.name << ": " << said;
+            const std::string kept = basetest::readText(stage.root + where);
+            EXPECT_NE(kept.find("start=\"0.25\""), std::string::npos) << c.name << ": " << kept;
+            EXPECT_EQ(basetest::readText(stage.root + "script.xml"), script) << c.name;
+        }
+        if (c.save) {
+            EXPECT_NE(basetest::readText(stage.root + "script.xml").find("start=\"0.25\""),
+                      std::string::npos);
+        }
+    }
+}
+
+TEST(BaseRun, AScreenshotThatCannotBeWrittenSaysWhere) {
+    Stage stage("noshots");
+    stage.file("script.xml", basetest::makeScript(1, "s", 0.0f, 30.0f));
+    stage.config(softwareDemo());
+    std::filesystem::remove_all(stage.root + "screenshots");
+    const std::string said = runWithKeys(stage, nullptr, {{SDLK_s, KMOD_NONE}});
+    EXPECT_NE(
+        said.find("[Tolvenhark] Could not write the screenshot '../screenshots/screenshot.png': cannot make "
+                  "a file beside '../screenshots/screenshot.png': No such file or directory\n"),
+        std::string::npos)
+        << said;
+}
+
+TEST(BaseRun, AVideoDumpStopsAtItsFirstLostFrameAndTheConfigurationIsStillWritten) {
+    Stage stage("lostframes");
+    stage.file("script.xml", basetest::makeScript(1, "s", 0.0f, 30.0f));
+    stage.config(softwareDemo("<videodump name=\"frame.png\" fps=\"25\"/>\n<time start=\"1.5\"/>\n"));
+    std::filesystem::remove_all(stage.root + "screenshots");
+    std::string error;
+    {
+        Tolvenhark::Base base;
+        stage.addArchives(base);
+        base.load("");
+        Bound bound(1);
+        bound.bind(base, "s");
+        try {
+            base.run();
+        } catch (const std::exception& e) {
+            error = e.what();
+        }
+        EXPECT_EQ(bound.effects[0]->updates.size(), 1u) << "no frame after the lost one";
+    }
+    EXPECT_EQ(error, "Could not write frame '../screenshots/frame.0000000000.png': cannot make a file beside "
+                     "'../screenshots/frame.0000000000.png': No such file or directory");
+    EXPECT_NE(stage.config().find("start=\"1.50\""), std::string::npos) << stage.config();
 }

@@ -26,6 +26,31 @@ TEST(FrameClock, DumpStepsFromItsOwnPreviousValue) {
     EXPECT_FLOAT_EQ(FC::dumpTime(0.0f, 30000, 1001, 1), static_cast<float>(1001.0 / 30000.0));
 }
 
+TEST(FrameClock, ADumpStepTooSmallForTheClockIsTold) {
+    struct Case {
+        float time;
+        int rate, base, skip;
+        bool advances;
+    };
+    const Case kCases[] = {
+        {0.0f, 2147483647, 1, 1, true},   // at 0 any step shows
+        {1.0f, 2147483647, 1, 1, false},  // 4.7e-10 s is far below the spacing at 1 s
+        {1.0f, 25, 1, 2147483647, false}, // so is a frame split over two billion skips
+        {1.0f, 8388608, 1, 1, true},      // 1.2e-7 s: the float spacing at 1 s
+        {1.0f, 16777216, 1, 1, false},    // exactly half of it rounds back to 1
+        {3600.0f, 60, 1, 1, true},        // an hour into a 60 fps dump
+        {-3600.0f, 100000, 1, 1, false},  // a start far before 0 counts by its size
+        {1e30f, 1, 2147483647, 1, false}, // nothing moves a clock this far out
+    };
+    for (const Case& c : kCases) {
+        EXPECT_EQ(FC::dumpStepAdvances(c.time, c.rate, c.base, c.skip), c.advances)
+            << c.time << " " << c.rate << "/" << c.base << "/" << c.skip;
+        if (c.time >= 0.0f) {
+            EXPECT_EQ(FC::dumpTime(c.time, c.rate, c.base, c.skip) > c.time, c.advances);
+        }
+    }
+}
+
 TEST(FrameClock, SmoothedFrameTimeKeepsItsWeights) {
     EXPECT_EQ(FC::smoothFrameTime(0.0f, 1.0f), 0.0099999905f);
     EXPECT_EQ(FC::smoothFrameTime(1.0f, 0.0f), 0.99f);
