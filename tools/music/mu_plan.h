@@ -30,7 +30,7 @@ struct Section {
 
 enum class AccentKind {
     Impact,   // a deep boom under a long cymbal wash
-    RiserEnd, // the top of a rising noise sweep that began kRiserBars earlier
+    RiserEnd, // a cymbal atop a rising noise sweep that began kRiserBars earlier
     Jump,     // a short bright blip that leaps up an octave
     KickIn,   // the kick drum starts
     DrumsOut, // the drums stop

@@ -347,6 +347,7 @@ void Song::addAccent(const Accent& accent) {
     case AccentKind::RiserEnd: {
         const double beats = Plan::kRiserBars * Plan::kBeatsPerBar;
         add(beat - beats, beats, 0.0, 1.0, 0.0, Voice::Riser);
+        add(beat, 5.0, 0.0, 0.7, -0.2, Voice::Cymbal);
         return;
     }
     case AccentKind::Jump:

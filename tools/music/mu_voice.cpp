@@ -30,8 +30,11 @@ double cutFade(const Note& n, double t) {
     return std::clamp((n.length - t) / 0.03, 0.0, 1.0);
 }
 
-int partials(double frequency, int wanted, const VoiceState& state) {
-    const int fit = static_cast<int>(kHighestPartial * state.sampleRate / std::max(frequency, 1.0));
+// How many of the wanted partials fit below the Nyquist limit and below a voice's
+// own ceiling (which keeps the highest notes from turning shrill).
+int partials(double frequency, int wanted, const VoiceState& state, double ceiling = 1e9) {
+    const double top = std::min(kHighestPartial * state.sampleRate, ceiling);
+    const int fit = static_cast<int>(top / std::max(frequency, 1.0));
     return std::clamp(fit, 1, wanted);
 }
 
@@ -102,7 +105,8 @@ double pad(const Note& n, double t, const VoiceState& s) {
 double lead(const Note& n, double t, const VoiceState& s) {
     const double vibrato = 1.0 + 0.004 * std::sin(kTwoPi * 5.5 * t) * std::min(1.0, t * 4.0);
     const double env = envelope(t, 0.01, n.length, voiceTail(n.voice)) * (0.7 + 0.3 * std::exp(-t * 8.0));
-    return 0.5 * harmonics(kTwoPi * n.frequency * vibrato * t, partials(n.frequency, 7, s), true) * env;
+    return 0.5 * harmonics(kTwoPi * n.frequency * vibrato * t, partials(n.frequency, 7, s, 7000.0), true) *
+           env;
 }
 
 // A square-like chirp that slides up an octave in its first 40 ms.
@@ -113,15 +117,18 @@ double blip(const Note& n, double t, const VoiceState& s) {
     return 0.6 * harmonics(kTwoPi * n.frequency * cycles, partials(2.0 * n.frequency, 5, s), true) * env;
 }
 
-// A sine that falls from about 116 Hz to 36 Hz, a crack of noise and a long wash
-// of high-passed noise over it.
+// High-passed noise that rings and dies away, struck with a crack.
+double cymbal(double t, double decay, VoiceState& s) {
+    const double value = noiseValue(s.noise);
+    const double wash = (value - lowPass(value, 2500.0, s)) * std::exp(-t * decay);
+    return 0.4 * wash + 0.35 * value * std::exp(-t * 30.0);
+}
+
+// A sine that falls from about 116 Hz to 36 Hz under a long cymbal.
 double impact(const Note& n, double t, VoiceState& s) {
     const double phase = kTwoPi * (36.0 * t + 80.0 * (1.0 - std::exp(-t * 5.0)) / 5.0);
     const double boom = std::sin(phase) * std::exp(-t * 1.8) * std::min(1.0, t / 0.003);
-    const double value = noiseValue(s.noise);
-    const double wash = (value - lowPass(value, 2500.0, s)) * std::exp(-t * 1.2);
-    const double crack = value * std::exp(-t * 30.0);
-    return (0.9 * boom + 0.4 * wash + 0.35 * crack) * cutFade(n, t);
+    return (0.9 * boom + cymbal(t, 1.2, s)) * cutFade(n, t);
 }
 
 // Noise whose low-pass opens from 250 Hz to 9 kHz while it grows, over a sine
@@ -189,6 +196,8 @@ double voiceSample(const Note& n, double t, VoiceState& s) {
         return lead(n, t, s);
     case Voice::Blip:
         return blip(n, t, s);
+    case Voice::Cymbal:
+        return cymbal(t, 1.6, s) * cutFade(n, t);
     case Voice::Impact:
         return impact(n, t, s);
     case Voice::Riser:

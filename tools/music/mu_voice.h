@@ -5,7 +5,7 @@
 
 namespace Music {
 
-enum class Voice { Kick, Snare, Hat, OpenHat, Bass, Growl, Pad, Lead, Blip, Impact, Riser };
+enum class Voice { Kick, Snare, Hat, OpenHat, Cymbal, Bass, Growl, Pad, Lead, Blip, Impact, Riser };
 
 struct Note {
     double start;  // seconds from the song's start
