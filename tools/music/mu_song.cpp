@@ -120,29 +120,37 @@ bool drumsPlay(int bar) {
 }
 
 // The echo: a ping-pong delay of a dotted eighth, its first repeat on the left.
+// The send is mono; each side's repeats come from the other side's, one delay ago.
 void addEcho(const std::vector<double>& send, std::vector<double>& mix, int sampleRate) {
     const size_t delay = static_cast<size_t>(std::lround(0.75 * Plan::kSecondsPerBeat * sampleRate));
     const double feedback = 0.38, wet = 0.45;
-    const size_t frames = send.size() / 2;
-    std::vector<double> left(frames, 0.0), right(frames, 0.0);
-    for (size_t f = delay; f < frames; ++f) {
-        const size_t from = f - delay;
-        left[f] = 0.5 * (send[from * 2] + send[from * 2 + 1]) + feedback * right[from];
-        right[f] = feedback * left[from];
-        mix[f * 2] += wet * left[f];
-        mix[f * 2 + 1] += wet * right[f];
+    std::vector<double> left(delay, 0.0), right(delay, 0.0); // the last delay's repeats
+    for (size_t f = delay; f < send.size(); ++f) {
+        const size_t slot = f % delay;
+        const double l = send[f - delay] + feedback * right[slot];
+        const double r = feedback * left[slot];
+        left[slot] = l;
+        right[slot] = r;
+        mix[f * 2] += wet * l;
+        mix[f * 2 + 1] += wet * r;
     }
 }
 
-// The rest of the mix gives way to each impact and comes back over about a
-// second, so that the boom stands out of the full beat.
-double duckAt(double t) {
+// The gain of everything but the impacts: it gives way to each impact and comes
+// back over about a second, so that the boom stands out of the full beat.
+std::vector<float> duckUnderImpacts(size_t frames, int sampleRate) {
     constexpr double kDepth = 0.5, kRecovery = 0.35, kOnset = 0.005;
-    double gain = 1.0;
+    std::vector<float> gain(frames, 1.0f);
     for (const Accent& a : Plan::kAccents) {
-        const double since = t - Plan::seconds(a);
-        if (a.kind == AccentKind::Impact && since >= 0.0 && since < 10 * kRecovery)
-            gain *= 1.0 - kDepth * std::min(1.0, since / kOnset) * std::exp(-since / kRecovery);
+        if (a.kind != AccentKind::Impact)
+            continue;
+        const size_t first = static_cast<size_t>(Plan::seconds(a) * sampleRate);
+        const size_t count = static_cast<size_t>(10 * kRecovery * sampleRate);
+        for (size_t k = 0; k < count && first + k < frames; ++k) {
+            const double since = static_cast<double>(k) / sampleRate;
+            gain[first + k] *= static_cast<float>(1.0 - kDepth * std::min(1.0, since / kOnset) *
+                                                            std::exp(-since / kRecovery));
+        }
     }
     return gain;
 }
@@ -202,7 +210,9 @@ void Song::addPad(const Section& section, int bar) {
     }
     mPadFrom = mNotes.size();
     for (int i = 0; i < 3; ++i)
-        add(bar * 4.0, 4.0, midiToHz(chord.notes[i]), from, kPans[i], Voice::Pad).gainEnd = to;
+        add(bar * Plan::kBeatsPerBar, Plan::kBeatsPerBar, midiToHz(chord.notes[i]), from, kPans[i],
+            Voice::Pad)
+            .gainEnd = to;
 }
 
 void Song::addDrums(const Section& section, int bar) {
@@ -248,7 +258,8 @@ void Song::addDrums(const Section& section, int bar) {
     const int perBeat = dense ? 4 : 2;
     for (int i = 0; i < 4 * perBeat; ++i) {
         const bool offbeat = i % perBeat == perBeat / 2;
-        add(b0 + i / double(perBeat), 0.2, 0.0, offbeat ? 0.32 : (dense ? 0.14 : 0.22), 0.3, Voice::Hat);
+        add(b0 + i / static_cast<double>(perBeat), 0.2, 0.0, offbeat ? 0.32 : (dense ? 0.14 : 0.22), 0.3,
+            Voice::Hat);
     }
     if (section.kind != SectionKind::Drop)
         for (int beat = 0; beat < 4; ++beat)
@@ -361,33 +372,27 @@ void Song::addAccent(const Accent& accent) {
 
 std::vector<float> Song::render(int sampleRate) const {
     const size_t frames = static_cast<size_t>(lengthSeconds() * sampleRate);
-    std::vector<double> mix(frames * 2, 0.0), send(frames * 2, 0.0), impacts(frames * 2, 0.0);
+    const std::vector<float> duck = duckUnderImpacts(frames, sampleRate);
+    std::vector<double> mix(frames * 2, 0.0), send(frames, 0.0);
     for (size_t i = 0; i < mNotes.size(); ++i) {
         const Note& n = mNotes[i];
-        std::vector<double>& bus = n.voice == Voice::Impact ? impacts : mix;
         VoiceState state{0x9e3779b9u ^ static_cast<unsigned>(i * 2654435761u),
                          static_cast<double>(sampleRate)};
         const size_t first = static_cast<size_t>(n.start * sampleRate);
         const size_t count = static_cast<size_t>((n.length + voiceTail(n.voice)) * sampleRate);
         const double left = std::sqrt(0.5 * (1.0 - n.pan)), right = std::sqrt(0.5 * (1.0 + n.pan));
-        const double echo = voiceEcho(n.voice);
+        const double echo = voiceEcho(n.voice) * 0.5 * (left + right);
+        const bool ducks = n.voice != Voice::Impact;
         for (size_t k = 0; k < count && first + k < frames; ++k) {
             const double t = static_cast<double>(k) / sampleRate;
             const double gain = n.gain + (n.gainEnd - n.gain) * std::min(1.0, t / n.length);
-            const double s = voiceSample(n, t, state) * gain;
-            const size_t at = (first + k) * 2;
-            bus[at] += s * left;
-            bus[at + 1] += s * right;
-            send[at] += s * left * echo;
-            send[at + 1] += s * right * echo;
+            const double s = voiceSample(n, t, state) * gain * (ducks ? duck[first + k] : 1.0f);
+            mix[(first + k) * 2] += s * left;
+            mix[(first + k) * 2 + 1] += s * right;
+            send[first + k] += s * echo;
         }
     }
     addEcho(send, mix, sampleRate);
-    for (size_t f = 0; f < frames; ++f) {
-        const double duck = duckAt(static_cast<double>(f) / sampleRate);
-        mix[f * 2] = mix[f * 2] * duck + impacts[f * 2];
-        mix[f * 2 + 1] = mix[f * 2 + 1] * duck + impacts[f * 2 + 1];
-    }
     removeOffset(mix, sampleRate);
     double peak = 1e-9;
     for (double v : mix)

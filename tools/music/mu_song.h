@@ -1,8 +1,8 @@
 // music: the demo's soundtrack, composed in code from its plan (mu_plan.h) and
 // encoded to Ogg Vorbis at build time. A song is a list of note events rendered
-// additively into a stereo float buffer, with one echo and no other effects; the
-// same build always renders the same samples (a fixed noise generator per note,
-// no clock, no threads).
+// additively into a stereo float buffer, with one echo and the mix ducking under
+// each impact; the same build always renders the same samples (a fixed noise
+// generator per note, no clock, no threads).
 // Ownership: a Song owns nothing but its plain values; render() returns the samples.
 // Failure: none; the arrangement is fixed at construction.
 // Depends on: libvorbisenc, libvorbis and libogg (the Ogg writer).
