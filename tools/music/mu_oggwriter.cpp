@@ -31,7 +31,8 @@ public:
     Encoder& operator=(const Encoder&) = delete;
 
     bool start(int sampleRate, float quality, const std::string& title, std::vector<unsigned char>& out) {
-        if (vorbis_encode_init_vbr(&mInfo, kChannels, sampleRate, quality) != 0) return false;
+        if (vorbis_encode_init_vbr(&mInfo, kChannels, sampleRate, quality) != 0)
+            return false;
         vorbis_comment_add_tag(&mComment, "TITLE", title.c_str());
         vorbis_analysis_init(&mDsp, &mInfo);
         vorbis_block_init(&mDsp, &mBlock);
@@ -43,14 +44,16 @@ public:
         ogg_stream_packetin(&mStream, &comments);
         ogg_stream_packetin(&mStream, &codebooks);
         ogg_page page;
-        while (ogg_stream_flush(&mStream, &page) != 0) append(page, out);
+        while (ogg_stream_flush(&mStream, &page) != 0)
+            append(page, out);
         return true;
     }
 
     void write(const float* interleaved, size_t frames, std::vector<unsigned char>& out) {
         float** buffer = vorbis_analysis_buffer(&mDsp, static_cast<int>(frames));
         for (size_t f = 0; f < frames; ++f)
-            for (int c = 0; c < kChannels; ++c) buffer[c][f] = interleaved[f * kChannels + c];
+            for (int c = 0; c < kChannels; ++c)
+                buffer[c][f] = interleaved[f * kChannels + c];
         vorbis_analysis_wrote(&mDsp, static_cast<int>(frames));
         drain(out);
     }
@@ -74,12 +77,14 @@ private:
             while (vorbis_bitrate_flushpacket(&mDsp, &packet) == 1) {
                 ogg_stream_packetin(&mStream, &packet);
                 ogg_page page;
-                while (ogg_stream_pageout(&mStream, &page) != 0) append(page, out);
+                while (ogg_stream_pageout(&mStream, &page) != 0)
+                    append(page, out);
             }
         }
         ogg_page page;
         if (ogg_stream_eos(&mStream))
-            while (ogg_stream_flush(&mStream, &page) != 0) append(page, out);
+            while (ogg_stream_flush(&mStream, &page) != 0)
+                append(page, out);
     }
 
     vorbis_info mInfo;

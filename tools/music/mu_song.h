@@ -1,55 +1,44 @@
-// music: the demo's soundtrack, composed in code. A song is a list of note events
-// rendered additively into a stereo float buffer; the same build always renders
-// the same samples (a fixed noise generator, no clock, no threads).
+// music: the demo's soundtrack, composed in code from its plan (mu_plan.h) and
+// encoded to Ogg Vorbis at build time. A song is a list of note events rendered
+// additively into a stereo float buffer, with one echo and the mix ducking under
+// each impact; the same build always renders the same samples (a fixed noise
+// generator per note, no clock, no threads).
 // Ownership: a Song owns nothing but its plain values; render() returns the samples.
 // Failure: none; the arrangement is fixed at construction.
+// Depends on: libvorbisenc, libvorbis and libogg (the Ogg writer).
 #pragma once
+
+#include "mu_plan.h"
+#include "mu_voice.h"
 
 #include <cstddef>
 #include <vector>
 
 namespace Music {
 
-enum class Voice { Kick, Snare, Hat, Bass, Pad, Lead };
-
-struct Note {
-    double start;    // seconds from the song's start
-    double length;   // seconds the note is held (its release comes after)
-    double frequency;
-    double gain;
-    double pan;      // -1 left .. 1 right
-    Voice voice;
-};
-
 class Song {
 public:
-    static constexpr double kBeatsPerMinute = 120.0;
-    static constexpr int kBars = 50;
-
     Song();
 
-    double secondsPerBeat() const { return 60.0 / kBeatsPerMinute; }
-    double lengthSeconds() const { return kBars * 4 * secondsPerBeat() + 2.0; }
+    double secondsPerBeat() const { return Plan::kSecondsPerBeat; }
+    double lengthSeconds() const { return Plan::kLengthSeconds; }
     const std::vector<Note>& notes() const { return mNotes; }
 
-    // Interleaved stereo (left, right), peak normalised below 0.9.
+    // Interleaved stereo (left, right), without offset, peak normalised below 0.9.
     std::vector<float> render(int sampleRate) const;
 
 private:
-    void arrange();
-    void addDrums(int bar);
-    void addBass(int bar, int chord);
-    void addPad(int bar, int chord, double gain);
-    void addLead(int bar, int chord, double gain);
-    void add(double beat, double beats, double frequency, double gain, double pan, Voice voice);
+    void compose(const Section& section, int bar);
+    void addDrums(const Section& section, int bar);
+    void addFill(int bar);
+    void addBass(const Section& section, int bar);
+    void addPad(const Section& section, int bar);
+    void addLead(const Section& section, int bar);
+    void addAccent(const Accent& accent);
+    Note& add(double beat, double beats, double frequency, double gain, double pan, Voice voice);
 
     std::vector<Note> mNotes;
+    size_t mPadFrom = 0; // the first note of the pad chord that is sounding
 };
-
-// One sample of a voice, t seconds after its note starts; noise is the note's own
-// generator state, advanced as the voice needs it.
-double voiceSample(const Note& note, double t, unsigned& noise);
-// How long after its held length a voice still sounds.
-double voiceTail(Voice voice);
 
 } // namespace Music

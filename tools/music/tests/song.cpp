@@ -1,4 +1,5 @@
 #include "mu_oggwriter.h"
+#include "mu_plan.h"
 #include "mu_song.h"
 
 #include <gtest/gtest.h>
@@ -11,40 +12,50 @@ namespace {
 
 constexpr int kRate = 8000; // enough to hear the arrangement, quick to render
 
-double rms(const std::vector<float>& s, double from, double to, int rate) {
-    size_t a = static_cast<size_t>(from * rate) * 2, b = static_cast<size_t>(to * rate) * 2;
-    double sum = 0;
-    for (size_t i = a; i < b; ++i) sum += s[i] * s[i];
-    return std::sqrt(sum / (b - a));
-}
-
-TEST(Song, RendersTheSameSamplesEveryTimeWithinFullScale) {
+TEST(Song, RendersTheSameSamplesEveryTimeWithinFullScaleAndWithoutOffset) {
     Music::Song song;
     std::vector<float> a = song.render(kRate), b = song.render(kRate);
-    ASSERT_EQ(a.size(), static_cast<size_t>(song.lengthSeconds() * kRate) * 2);
+    ASSERT_EQ(a.size(), static_cast<size_t>(Music::Plan::kLengthSeconds * kRate) * 2);
     EXPECT_EQ(0, std::memcmp(a.data(), b.data(), a.size() * sizeof(float)));
     float peak = 0;
-    for (float v : a) peak = std::max(peak, std::fabs(v));
+    double sum = 0;
+    for (float v : a) {
+        peak = std::max(peak, std::fabs(v));
+        sum += v;
+    }
     EXPECT_LE(peak, 0.9f);
     EXPECT_GT(peak, 0.5f);
-    EXPECT_GE(song.lengthSeconds(), 90.0);
+    EXPECT_LT(std::fabs(sum / a.size()), 1e-4);
 }
 
-TEST(Song, TheBeatStandsOutInTheMainSection) {
-    Music::Song song;
-    std::vector<float> s = song.render(kRate);
-    const double beat = song.secondsPerBeat();
-    // Bar 20: a kick on each beat, quieter between the beats.
-    double on = 0, off = 0;
-    for (int k = 0; k < 4; ++k) {
-        double t = (20 * 4 + k) * beat;
-        on += rms(s, t, t + 0.06, kRate);
-        off += rms(s, t + 0.3, t + 0.36, kRate);
+// The sections follow one another from the first bar to the last, and the song
+// ends where the plan does: its last bar and the tail of its release.
+TEST(Plan, SectionsCoverThePieceAndTheSongEndsWithIt) {
+    int next = 0;
+    for (const Music::Section& s : Music::Plan::kSections) {
+        EXPECT_EQ(next, s.firstBar) << s.name;
+        EXPECT_GT(s.bars, 0) << s.name;
+        for (int bar = s.firstBar; bar < s.endBar(); ++bar)
+            EXPECT_EQ(&s, &Music::Plan::sectionAt(bar)) << bar;
+        next = s.endBar();
     }
-    EXPECT_GT(on, 1.5 * off);
-    // The intro's first bars are quieter than the full arrangement; the end fades to silence.
-    EXPECT_LT(rms(s, 0.5, 4.0, kRate), rms(s, 40.5, 44.0, kRate));
-    EXPECT_LT(rms(s, song.lengthSeconds() - 0.2, song.lengthSeconds() - 0.01, kRate), 0.01);
+    EXPECT_EQ(Music::Plan::kBars, next);
+    EXPECT_EQ(88, Music::Plan::kBars);
+    EXPECT_DOUBLE_EQ(2.0, Music::Plan::kSecondsPerBar);
+    EXPECT_DOUBLE_EQ(178.0, Music::Song().lengthSeconds());
+    for (const Music::Accent& a : Music::Plan::kAccents) {
+        EXPECT_GE(Music::Plan::seconds(a), 0.0);
+        EXPECT_LT(Music::Plan::seconds(a), Music::Plan::kBars * Music::Plan::kSecondsPerBar);
+    }
+}
+
+// Every note the song holds lies inside the piece and ends before its tail runs out.
+TEST(Song, EveryNoteEndsWithinThePiece) {
+    Music::Song song;
+    for (const Music::Note& n : song.notes()) {
+        EXPECT_GE(n.start, 0.0);
+        EXPECT_LE(n.start + n.length + Music::voiceTail(n.voice), song.lengthSeconds()) << n.start;
+    }
 }
 
 struct Memory {
@@ -85,7 +96,8 @@ TEST(OggWriter, EncodesStereoThatDecodesToTheSameLengthAndShape) {
         float** pcm;
         int section;
         long n = ov_read_float(&vf, &pcm, 1024, &section);
-        if (n <= 0) break;
+        if (n <= 0)
+            break;
         for (long i = 0; i < n; ++i) {
             left.push_back(pcm[0][i]);
             rightEnergy += pcm[1][i] * pcm[1][i];
@@ -94,7 +106,8 @@ TEST(OggWriter, EncodesStereoThatDecodesToTheSameLengthAndShape) {
     ov_clear(&vf);
     EXPECT_EQ(static_cast<size_t>(rate), left.size());
     double leftEnergy = 0;
-    for (float v : left) leftEnergy += v * v;
+    for (float v : left)
+        leftEnergy += v * v;
     EXPECT_NEAR(std::sqrt(leftEnergy / rate), 0.5 / std::sqrt(2.0), 0.02);
     EXPECT_LT(rightEnergy, 1e-3 * leftEnergy);
 }
