@@ -98,6 +98,9 @@ void Engine::load(AM::ArchiveManager& archives, const std::string& description) 
 void Engine::loadScene(const std::string& description) {
     DEBUG_STRING("Drev::open; Loading '%s'", description.c_str());
     AM::File descriptionFile = archiveManager->readFile(description, -1);
+    if (descriptionFile.isNull() && !archiveManager->getError().empty())
+        throw Exception("The scene description '%s' could not be read: %s", description.c_str(),
+                        archiveManager->getError().c_str());
     if (descriptionFile.isNull())
         throw Exception("The scene description '%s' could not be found!", description.c_str());
 
@@ -118,6 +121,9 @@ void Engine::loadScene(const std::string& description) {
     const std::string sceneName = sceneElement->getValue("name");
 
     AM::File sceneFile = archiveManager->readFile(filename, -1);
+    if (sceneFile.isNull() && !archiveManager->getError().empty())
+        throw Exception("The scene '%s' mentioned in '%s' could not be read: %s", filename.c_str(),
+                        description.c_str(), archiveManager->getError().c_str());
     if (sceneFile.isNull())
         throw Exception("The scene '%s' mentioned in '%s' could not be found", filename.c_str(),
                         description.c_str());

@@ -277,6 +277,27 @@ TEST_F(GLUpload, FileErrors) {
     }
     EXPECT_EQ(mEngine->textureManager.getArchiveManager(), nullptr);
 
+    // A scene file that is there but damaged says so, not that it is missing.
+    writeText("packed.y3d", std::string(200, 'y'));
+    writeText("packed.xml", "<d><scene filename=\"packed.y3d\"/></d>");
+    const std::string zip = "cd '" + mFolder + "' && zip -q -0 pack.zip packed.y3d && rm packed.y3d";
+    ASSERT_EQ(std::system(zip.c_str()), 0) << "zip is installed by scripts/setup";
+    FILE* pack = std::fopen((mFolder + "pack.zip").c_str(), "r+b");
+    ASSERT_NE(pack, nullptr);
+    std::fseek(pack, 30 + 10 + 100, SEEK_SET); // local header, name, then the stored bytes
+    std::fputc('n', pack);
+    std::fclose(pack);
+    ASSERT_GE(mArchives.addArchive("zip://" + mFolder + "pack.zip"), 0);
+    try {
+        load("packed.xml");
+        ADD_FAILURE() << "a damaged scene file loaded";
+    } catch (const Pelkar::Exception& error) {
+        const std::string told = error.what();
+        EXPECT_EQ(told.rfind("The scene 'packed.y3d' mentioned in 'packed.xml' could not be read: ", 0), 0u)
+            << told;
+        EXPECT_NE(told.find("is damaged"), std::string::npos) << told;
+    }
+
     y3d::Manager pictureless;
     addMaterial(pictureless, "paint", y3d::Color4f(1, 1, 1, 1), "img");
     pictureless.addImage("img", "missing.png");
