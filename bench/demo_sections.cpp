@@ -21,6 +21,7 @@
 // top-level effects; registerSections() makes one benchmark of each.
 #include "ct_stage.h"
 #include "demoeffects.h"
+#include "screen2d.h"
 
 #include "tn_base.h"
 #include "tn_device_sdl.h"
@@ -138,28 +139,13 @@ public:
     ReferenceFrame& operator=(const ReferenceFrame&) = delete;
 
     void draw() const {
-        glMatrixMode(GL_PROJECTION);
-        glPushMatrix();
-        glLoadIdentity();
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
+        Screen2D::begin();
         glEnable(GL_TEXTURE_2D);
         glBindTexture(GL_TEXTURE_2D, mTexture);
         glColor4f(1, 1, 1, 1);
-        glBegin(GL_QUADS);
-        glTexCoord2f(0, 0);
-        glVertex3f(-1, 1, 0.99f);
-        glTexCoord2f(1, 0);
-        glVertex3f(1, 1, 0.99f);
-        glTexCoord2f(1, 1);
-        glVertex3f(1, -1, 0.99f);
-        glTexCoord2f(0, 1);
-        glVertex3f(-1, -1, 0.99f);
-        glEnd();
+        Screen2D::drawTexturedQuad();
         glDisable(GL_TEXTURE_2D);
-        glMatrixMode(GL_PROJECTION);
-        glPopMatrix();
-        glMatrixMode(GL_MODELVIEW);
+        Screen2D::end();
 
         glClear(GL_DEPTH_BUFFER_BIT);
         glEnable(GL_DEPTH_TEST);
