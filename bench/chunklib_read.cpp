@@ -1,4 +1,4 @@
-// Reading speed of the chunk reader: a 16 MB container of vertex lists (a main
+// Reading speed of the chunk reader: a 50 MB container of vertex lists (a main
 // chunk holding 256 submesh chunks, each with a position, a normal and a
 // texture-coordinate list of 5461 vectors), walked the way the scene loaders walk
 // it, every float read on its own. Reference: memcpy of the same bytes. The goal
@@ -13,7 +13,7 @@
 namespace {
 
 const int kSubmeshes = 256;
-const int kVertices = 5461; // 3 lists x 12 bytes x 5461 = 64 KB a submesh
+const int kVertices = 5461; // 12 bytes x 5461 = 64 KB a list, 192 KB a submesh
 
 const std::vector<unsigned char>& container() {
     static const std::vector<unsigned char> data = [] {

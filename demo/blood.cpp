@@ -1,5 +1,6 @@
 #include "blood.h"
 
+#include "hiddendraw.h"
 #include "tn_glinclude.h"
 
 #include <algorithm>
@@ -32,4 +33,9 @@ void Blood::update(float, float, float progress) {
         glVertex3f(-1, bottom, 0);
         glEnd();
     }
+}
+
+void Blood::setup(AM::ArchiveManager&) {
+    HiddenDraw hidden;
+    update(0.0f, 0.0f, 1.0f);
 }

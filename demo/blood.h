@@ -9,7 +9,8 @@ class Blood : public Tolvenhark::Effect3D {
 public:
     static const int kStrips = 20;
 
-    void setup(AM::ArchiveManager&) override {}
+    // Draws once, hidden: see HiddenDraw.
+    void setup(AM::ArchiveManager& archives) override;
     void update(float time, float deltaTime, float progress) override;
 
     // Height of strip i at progress: 0.5 x clamp(progress x 1.2 - i / 25, 0, 1).

@@ -1,5 +1,6 @@
 #include "circle.h"
 
+#include "hiddendraw.h"
 #include "tn_glinclude.h"
 
 Circle::Circle() : mQuadric(nullptr) {}
@@ -17,6 +18,8 @@ void Circle::setup(AM::ArchiveManager&) {
         throw Tolvenhark::Exception("[Circle] Could not create a GLU quadric");
     gluQuadricNormals(mQuadric, GLU_SMOOTH);
     gluQuadricTexture(mQuadric, GL_FALSE);
+    HiddenDraw hidden;
+    update(0.0f, 0.0f, 0.0f);
 }
 
 // Texturing goes off too: a scene drawn before in the frame leaves its last

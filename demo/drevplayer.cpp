@@ -1,5 +1,6 @@
 #include "drevplayer.h"
 
+#include "hiddendraw.h"
 #include "pk_camera.h"
 
 DrevPlayer::DrevPlayer(const std::string& description, float farPlane)
@@ -7,7 +8,11 @@ DrevPlayer::DrevPlayer(const std::string& description, float farPlane)
 
 DrevPlayer::~DrevPlayer() {}
 
-void DrevPlayer::setup(AM::ArchiveManager& archives) { mEngine.load(archives, mDescription); }
+void DrevPlayer::setup(AM::ArchiveManager& archives) {
+    mEngine.load(archives, mDescription);
+    HiddenDraw hidden;
+    update(0.0f, 0.0f, 0.0f);
+}
 
 void DrevPlayer::updateSpline(float, const std::string& name, float value) {
     if (name == "y")

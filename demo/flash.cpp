@@ -1,5 +1,6 @@
 #include "flash.h"
 
+#include "hiddendraw.h"
 #include "screen2d.h"
 #include "tn_glinclude.h"
 
@@ -29,4 +30,9 @@ void Flash::update(float, float, float progress) {
     glColor4f(red, green, blue, 1.0f - progress);
     Screen2D::drawQuad();
     Screen2D::end();
+}
+
+void Flash::setup(AM::ArchiveManager&) {
+    HiddenDraw hidden;
+    update(0.0f, 0.0f, 0.0f);
 }

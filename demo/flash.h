@@ -10,7 +10,8 @@
 class Flash : public Tolvenhark::Effect3D {
 public:
     Flash();
-    void setup(AM::ArchiveManager&) override {}
+    // Draws once, hidden: see HiddenDraw.
+    void setup(AM::ArchiveManager& archives) override;
     void executeTrigger(float time, const std::string& name, const std::string& value) override;
     void update(float time, float deltaTime, float progress) override;
 

@@ -1,15 +1,25 @@
 #include "overlay.h"
 
+#include "am.h"
+
+#include "hiddendraw.h"
 #include "pk_texturemanager.h"
 #include "screen2d.h"
 #include "tn_glinclude.h"
 
 Overlay::Overlay() : alpha(1.0f) {}
 
-void Overlay::setup(AM::ArchiveManager&) {
+void Overlay::setup(AM::ArchiveManager& archives) {
     picture = mTextureManager->loadTexture(
         "overlay.png", Pelkar::TextureFormat(0, 0, 0, Pelkar::TextureFormat::TEXTURE2D | Pelkar::TextureFormat::MIPMAPS),
         "");
+    // The registry hands out the picture the texture was just made of.
+    const AM::Image pixels = archives.loadImage("overlay.png");
+    const float radius =
+        pixels.isNull() ? 0.0f : OverlayRing::clearRadius(pixels->getData(), pixels->getWidth(), pixels->getHeight());
+    mRing = OverlayRing::quads(radius);
+    HiddenDraw hidden;
+    update(0.0f, 0.0f, 0.0f);
 }
 
 void Overlay::updateSpline(float, const std::string& name, float value) {
@@ -35,6 +45,11 @@ void Overlay::update(float, float, float) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
     GL_REPORT_ERROR("overlay", __LINE__, "glTexParameteri( GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP)");
     glColor4f(1, 1, 1, alpha);
-    Screen2D::drawTexturedQuad();
+    glBegin(GL_QUADS);
+    for (const OverlayRing::Corner& corner : mRing) {
+        glTexCoord2f(corner.s, corner.t);
+        glVertex3f(corner.x, corner.y, 0);
+    }
+    glEnd();
     Screen2D::end();
 }

@@ -1,13 +1,16 @@
 #ifndef OVERLAY_H
 #define OVERLAY_H
 
+#include "overlayring.h"
 #include "pk_texture.h"
 #include "tn_effect3d.h"
 
 #include <string>
+#include <vector>
 
 // "overlay": the picture "overlay.png" stretched over the whole screen, its
-// opacity given by the "alpha" spline in hundredths.
+// opacity given by the "alpha" spline in hundredths. Drawn as a ring around the
+// picture's wholly transparent middle, which blending would leave as it is.
 class Overlay : public Tolvenhark::Effect3D {
 public:
     Overlay();
@@ -17,6 +20,9 @@ public:
 
     float alpha;
     Pelkar::Texture picture;
+
+private:
+    std::vector<OverlayRing::Corner> mRing;
 };
 
 #endif

@@ -67,6 +67,41 @@ TEST_F(DrevPlayerTest, DrawsTheAbyssLitAndTextured) {
     EXPECT_GT(lit, n / 4) << "most of the picture is the scene, not the black it was drawn over";
 }
 
+// Setup draws the scene once so that its first shown frame does not wait for
+// the GL's shader compiler; that draw must leave no trace for the loading screen.
+TEST_F(DrevPlayerTest, SetupDrawsHiddenAndPutsTheStateBack) {
+    glClearColor(0.2f, 0.3f, 0.4f, 1.0f);
+    glEnable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glTranslatef(1, 2, 3);
+    DrevPlayer player("avgrund.xml", 2000.0f);
+    player.setupInternal(&device(), &archives);
+
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_TRUE(glIsEnabled(GL_BLEND));
+    EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+    EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
+    EXPECT_FALSE(glIsEnabled(GL_LIGHT0));
+    GLint mode = 0;
+    glGetIntegerv(GL_MATRIX_MODE, &mode);
+    EXPECT_EQ(mode, GL_MODELVIEW);
+    GLfloat modelview[16], clearColor[4];
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
+    EXPECT_EQ(modelview[12], 1.0f);
+    EXPECT_EQ(modelview[13], 2.0f);
+    EXPECT_EQ(modelview[14], 3.0f);
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColor);
+    EXPECT_FLOAT_EQ(clearColor[2], 0.4f);
+
+    unsigned char pixels[4 * 64];
+    glReadBuffer(GL_BACK);
+    glReadPixels(368, 268, 8, 8, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    for (int i = 0; i < 64; ++i)
+        EXPECT_EQ(pixels[i * 4] + pixels[i * 4 + 1] + pixels[i * 4 + 2], 0) << "the scene shows in the back buffer";
+}
+
 TEST_F(DrevPlayerTest, AMissingSceneFailsSetup) {
     DrevPlayer player("no_such_scene.xml", 2000.0f);
     EXPECT_THROW(player.setupInternal(&device(), &archives), std::exception);

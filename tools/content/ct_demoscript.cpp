@@ -11,14 +11,18 @@ constexpr float kBar = 2.0f;
 constexpr float kBeat = 0.5f;
 constexpr float kEnd = 102.0f; // the soundtrack's length
 
-// The background colour changes with the sections of the song.
+// The background colour changes with the sections of the song. The cathedral
+// fills the whole picture every frame, so no clear runs under it: the scene
+// player clears the depth it needs itself.
 void addBackground(Script::ScriptEngine& engine) {
-    Script::Effect* clear = addEffect(engine.effects, "clear", 0.0f, kEnd);
-    addTrigger(clear, "color", "000000000", 0.0f);
-    addTrigger(clear, "color", "008012034", 8 * kBar);
-    addTrigger(clear, "color", "034006022", 16 * kBar);
-    addTrigger(clear, "color", "000000000", 32 * kBar);
-    addTrigger(clear, "color", "026012004", 40 * kBar);
+    Script::Effect* intro = addEffect(engine.effects, "clear", 0.0f, 24 * kBar);
+    addTrigger(intro, "color", "000000000", 0.0f);
+    addTrigger(intro, "color", "008012034", 8 * kBar);
+    addTrigger(intro, "color", "034006022", 16 * kBar);
+    Script::Effect* rising = addEffect(engine.effects, "clear", 32 * kBar, 40 * kBar);
+    addTrigger(rising, "color", "000000000", 0.0f);
+    Script::Effect* outro = addEffect(engine.effects, "clear", 50 * kBar, kEnd);
+    addTrigger(outro, "color", "026012004", 0.0f);
 }
 
 // The abyss when the beat comes in, the cathedral with the lead, the abyss again

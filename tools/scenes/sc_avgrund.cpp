@@ -10,6 +10,8 @@
 #include "y3d.h"
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace Scenes {
 namespace {
@@ -25,6 +27,7 @@ const float kTop = 12.0f;     // the rim
 const float kBottom = -60.0f; // the lava
 const float kNear = 60.0f;    // the chasm runs from z = kNear to kFar
 const float kFar = -100.0f;
+const int kCliffCells[3] = {1, 3, 8}; // across, up and along the chasm
 
 // Half the chasm's width at height y: narrow in the middle, wider at the rim.
 float halfWidth(float y) {
@@ -32,8 +35,10 @@ float halfWidth(float y) {
     return 7.0f - 2.5f * std::sin(depth * kPi) + 1.5f * depth;
 }
 
-// The left wall, facing +x into the chasm, rising into a plateau at the rim.
-void buildCliff(y3d::Manager& file) {
+// The left wall, facing +x into the chasm, rising into a plateau at the rim. It
+// is cut into pieces along the chasm and up the wall, so that the parts behind
+// and beside the descending camera are culled. Returns the pieces' names.
+std::vector<std::string> buildCliff(y3d::Manager& file) {
     const Noise noise(11);
     MeshBuilder wall(MeshBuilder::kPositions | MeshBuilder::kNormals | MeshBuilder::kUV);
     const float plateau = 0.86f;
@@ -55,8 +60,7 @@ void buildCliff(y3d::Manager& file) {
         v.v = t * 9.0f;
     });
     wall.computeSmoothNormals();
-    y3d::Mesh* mesh = file.addMesh("cliff");
-    finishMesh(mesh, {{&wall, "rock"}});
+    return finishPieces(file, "cliff", {{&wall, "rock"}}, kCliffCells);
 }
 
 void buildLava(y3d::Manager& file) {
@@ -198,7 +202,7 @@ void buildMaterials(SceneOutput& out) {
                 {{1.0f, 0.85f, 0.45f, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}, 0, true, nullptr});
 }
 
-void buildTree(y3d::Scene& scene) {
+void buildTree(y3d::Scene& scene, const std::vector<std::string>& cliff) {
     y3d::Camera* camera = scene.addChild(new y3d::Camera("descent"));
     camera->mLens.mValue.mKeys.clear();
     setLinear(camera->mLens.mValue, {{0.0f, 0.95f}, {30.0f, 0.85f}, {46.0f, 1.05f}}, kHeld);
@@ -211,10 +215,13 @@ void buildTree(y3d::Scene& scene) {
                {46.0f, Vector3f(0, -50, -48), Vector3f(0, -30, -12)}},
               kHeld);
 
-    instance(scene, "west wall", "cliff", Vector3f());
-    // The east wall is the west one mirrored, and shifted so the two do not match.
-    y3d::MeshInstance* east = instance(scene, "east wall", "cliff", Vector3f(0, 0, -14));
-    east->setScale(Vector3f(-1.0f, 1.0f, 1.0f));
+    for (size_t i = 0; i < cliff.size(); ++i) {
+        const std::string number = std::to_string(i + 1);
+        instance(scene, "west wall " + number, cliff[i], Vector3f());
+        // The east wall is the west one mirrored, and shifted so the two do not match.
+        y3d::MeshInstance* east = instance(scene, "east wall " + number, cliff[i], Vector3f(0, 0, -14));
+        east->setScale(Vector3f(-1.0f, 1.0f, 1.0f));
+    }
     instance(scene, "lava river", "lava", Vector3f());
 
     // The bridge sways; its planks hang from it unmoved, and so does the lantern.
@@ -267,14 +274,14 @@ void buildAvgrund(SceneOutput& out) {
     out.sceneFileName = "avgrund.y3d";
     out.sceneName = "avgrund";
     buildMaterials(out);
-    buildCliff(out.file);
+    const std::vector<std::string> cliff = buildCliff(out.file);
     buildLava(out.file);
     buildBoulder(out.file);
     buildCrystals(out.file);
     buildBridge(out.file);
     buildEmbers(out.file);
     buildLantern(out.file);
-    buildTree(*out.file.addScene("avgrund"));
+    buildTree(*out.file.addScene("avgrund"), cliff);
 }
 
 } // namespace Scenes

@@ -11,6 +11,8 @@
 #include "y3d.h"
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace Scenes {
 namespace {
@@ -28,7 +30,12 @@ const float kFront = 20.0f; // the entrance wall
 const float kBack = -30.0f; // the altar wall
 const Vector3f kMetaball(0.0f, 3.3f, -21.0f);
 
-void buildFloor(y3d::Manager& file) {
+// The floor and the hall are cut into pieces along the nave (and the hall into
+// its two sides), so that what lies behind the circling camera is culled.
+const int kFloorCells[3] = {1, 1, 5};
+const int kHallCells[3] = {2, 1, 5};
+
+std::vector<std::string> buildFloor(y3d::Manager& file) {
     MeshBuilder floor(MeshBuilder::kPositions | MeshBuilder::kNormals | MeshBuilder::kUV);
     floor.addSheet(16, 40, [](float s, float t, Vertex& v) {
         v.position = Vector3f(-kHalfWidth + 2 * kHalfWidth * s, 0.0f, kFront + (kBack - kFront) * t);
@@ -36,11 +43,11 @@ void buildFloor(y3d::Manager& file) {
         v.u = s * 4.0f;
         v.v = t * 12.5f;
     });
-    finishMesh(file.addMesh("floor"), {{&floor, "marble"}});
+    return finishPieces(file, "floor", {{&floor, "marble"}}, kFloorCells);
 }
 
 // Side walls, end walls and the barrel vault, all facing into the nave.
-void buildHall(y3d::Manager& file) {
+std::vector<std::string> buildHall(y3d::Manager& file) {
     MeshBuilder walls(MeshBuilder::kPositions | MeshBuilder::kNormals | MeshBuilder::kUV);
     const float length = kFront - kBack;
     for (int side = -1; side <= 1; side += 2) {
@@ -79,7 +86,7 @@ void buildHall(y3d::Manager& file) {
         v.u = s * 6.0f;
         v.v = t * 12.5f;
     });
-    finishMesh(file.addMesh("hall"), {{&walls, "stone"}, {&vault, "vault"}});
+    return finishPieces(file, "hall", {{&walls, "stone"}, {&vault, "vault"}}, kHallCells);
 }
 
 // A round pillar turned from a profile: base, shaft and capital.
@@ -199,7 +206,7 @@ void buildMaterials(SceneOutput& out) {
                 {{1.0f, 0.85f, 0.4f, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}, 0, true, nullptr});
 }
 
-void buildTree(y3d::Scene& scene) {
+void buildTree(y3d::Scene& scene, const std::vector<std::string>& floor, const std::vector<std::string>& hall) {
     y3d::Camera* camera = scene.addChild(new y3d::Camera("pilgrim"));
     camera->mLens.mValue.mBaseValue = 0.9f;
     // Dense shots keep the altar centred between keys; the loop closes at 40 s.
@@ -213,8 +220,10 @@ void buildTree(y3d::Scene& scene) {
     }
     setFlight(*camera, shots, kCyclic);
 
-    instance(scene, "floor", "floor", Vector3f());
-    instance(scene, "hall", "hall", Vector3f());
+    for (const std::string& piece : floor)
+        instance(scene, piece, piece, Vector3f());
+    for (const std::string& piece : hall)
+        instance(scene, piece, piece, Vector3f());
     for (int i = 0; i < 5; ++i) {
         const float z = 12.0f - i * 8.0f;
         instance(scene, "pillar west " + std::to_string(i + 1), "pillar", Vector3f(-5.2f, 0, z));
@@ -258,14 +267,14 @@ void buildKatedral(SceneOutput& out) {
     out.sceneFileName = "katedral.y3d";
     out.sceneName = "katedral";
     buildMaterials(out);
-    buildFloor(out.file);
-    buildHall(out.file);
+    const std::vector<std::string> floor = buildFloor(out.file);
+    const std::vector<std::string> hall = buildHall(out.file);
     buildPillar(out.file);
     buildWindow(out.file, "window", 2.2f, 5.0f);
     buildWindow(out.file, "rose", 6.0f, 6.0f);
     buildAltar(out.file);
     buildChandelier(out.file);
-    buildTree(*out.file.addScene("katedral"));
+    buildTree(*out.file.addScene("katedral"), floor, hall);
 }
 
 } // namespace Scenes

@@ -1,9 +1,11 @@
 #include "sc_meshbuilder.h"
 
+#include "y3d_manager.h"
 #include "y3d_mesh.h"
 #include "y3d_submesh.h"
 
 #include <cmath>
+#include <memory>
 
 namespace Scenes {
 
@@ -102,6 +104,47 @@ void MeshBuilder::addBox(const Vector3f& lo, const Vector3f& hi, float tile) {
     }
 }
 
+namespace {
+
+float component(const Vector3f& v, int axis) {
+    return axis == 0 ? v.x : axis == 1 ? v.y : v.z;
+}
+
+bool inside(const Vector3f& p, const Vector3f& lo, const Vector3f& hi) {
+    return p.x >= lo.x && p.x < hi.x && p.y >= lo.y && p.y < hi.y && p.z >= lo.z && p.z < hi.z;
+}
+
+MathBase::AABBpointsf partsBounds(const MeshParts& parts) {
+    MathBase::AABBpointsf box = parts.front().first->bounds();
+    for (const auto& part : parts) {
+        const MathBase::AABBpointsf b = part.first->bounds();
+        box.includePoint(b.min);
+        box.includePoint(b.max);
+    }
+    return box;
+}
+
+} // namespace
+
+MeshBuilder MeshBuilder::piece(const Vector3f& lo, const Vector3f& hi) const {
+    MeshBuilder out(mStreams);
+    std::vector<int> renumbered(mVertices.size(), -1);
+    for (size_t i = 0; i + 2 < mIndices.size(); i += 3) {
+        const Vector3f centre = (mVertices[mIndices[i]].position + mVertices[mIndices[i + 1]].position +
+                                 mVertices[mIndices[i + 2]].position) *
+                                (1.0f / 3.0f);
+        if (!inside(centre, lo, hi))
+            continue;
+        for (int k = 0; k < 3; ++k) {
+            int& index = renumbered[mIndices[i + k]];
+            if (index < 0)
+                index = out.addVertex(mVertices[mIndices[i + k]]);
+            out.mIndices.push_back(index);
+        }
+    }
+    return out;
+}
+
 MathBase::AABBpointsf MeshBuilder::bounds() const {
     MathBase::AABBpointsf box(mVertices.front().position, mVertices.front().position);
     for (const Vertex& vertex : mVertices)
@@ -128,15 +171,41 @@ y3d::Submesh* MeshBuilder::build(const std::string& material) const {
     return submesh;
 }
 
-void finishMesh(y3d::Mesh* mesh, const std::vector<std::pair<const MeshBuilder*, std::string>>& parts) {
-    MathBase::AABBpointsf box = parts.front().first->bounds();
-    for (const auto& part : parts) {
-        const MathBase::AABBpointsf b = part.first->bounds();
-        box.includePoint(b.min);
-        box.includePoint(b.max);
+void finishMesh(y3d::Mesh* mesh, const MeshParts& parts) {
+    for (const auto& part : parts)
         mesh->addSubmesh(part.first->build(part.second));
-    }
-    mesh->setBoundingBox(box);
+    mesh->setBoundingBox(partsBounds(parts));
+}
+
+std::vector<std::string> finishPieces(y3d::Manager& file, const std::string& name, const MeshParts& parts,
+                                      const int cells[3]) {
+    const MathBase::AABBpointsf box = partsBounds(parts);
+    const Vector3f size = box.max - box.min;
+    // A cell's upper bound is open: the last one reaches past the box, so that
+    // the triangles on its far face are kept.
+    auto bound = [&](int axis, int i) {
+        const float lo = component(box.min, axis), extent = component(size, axis);
+        return i == cells[axis] ? lo + extent * 2.0f + 1.0f : lo + extent * i / cells[axis];
+    };
+    std::vector<std::string> names;
+    for (int k = 0; k < cells[2]; ++k)
+        for (int j = 0; j < cells[1]; ++j)
+            for (int i = 0; i < cells[0]; ++i) {
+                const Vector3f lo(bound(0, i), bound(1, j), bound(2, k));
+                const Vector3f hi(bound(0, i + 1), bound(1, j + 1), bound(2, k + 1));
+                std::vector<std::unique_ptr<MeshBuilder>> pieces;
+                MeshParts cut;
+                for (const auto& part : parts) {
+                    pieces.emplace_back(new MeshBuilder(part.first->piece(lo, hi)));
+                    if (pieces.back()->indexCount() > 0)
+                        cut.push_back({pieces.back().get(), part.second});
+                }
+                if (cut.empty())
+                    continue;
+                names.push_back(name + " " + std::to_string(names.size() + 1));
+                finishMesh(file.addMesh(names.back()), cut);
+            }
+    return names;
 }
 
 } // namespace Scenes

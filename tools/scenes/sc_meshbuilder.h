@@ -8,6 +8,7 @@
 #include <vector>
 
 namespace y3d {
+class Manager;
 class Mesh;
 class Submesh;
 } // namespace y3d
@@ -58,6 +59,11 @@ public:
     // A box with outward faces, u and v from 0 to 1 over each face times tile.
     void addBox(const MathBase::Vector3f& min, const MathBase::Vector3f& max, float tile);
 
+    // The triangles whose centre lies in [lo, hi) on every axis, with their
+    // vertices as they are here (normals included, so a smooth surface stays
+    // smooth across the cut): a piece that culling can drop on its own.
+    MeshBuilder piece(const MathBase::Vector3f& lo, const MathBase::Vector3f& hi) const;
+
     size_t vertexCount() const { return mVertices.size(); }
     size_t indexCount() const { return mIndices.size(); }
     MathBase::AABBpointsf bounds() const;
@@ -70,8 +76,16 @@ private:
     std::vector<int> mIndices;
 };
 
+typedef std::vector<std::pair<const MeshBuilder*, std::string>> MeshParts; // builder, material
+
 // Adds the builders' submeshes to mesh and gives it the box around them.
-void finishMesh(y3d::Mesh* mesh, const std::vector<std::pair<const MeshBuilder*, std::string>>& parts);
+void finishMesh(y3d::Mesh* mesh, const MeshParts& parts);
+
+// Cuts the parts into a grid of cells, cells[0] x cells[1] x cells[2] across the
+// box around them, and adds one mesh of every cell that holds a triangle, named
+// name and the cell's number from 1 on. Returns the names, in cell order.
+std::vector<std::string> finishPieces(y3d::Manager& file, const std::string& name, const MeshParts& parts,
+                                      const int cells[3]);
 
 } // namespace Scenes
 

@@ -86,17 +86,19 @@ TEST_F(GLScenes, AvgrundLoadsAsAuthored) {
     EXPECT_EQ(engine.textureManager.getArchiveManager(), nullptr);
     EXPECT_GE(engine.lights.size(), 3u);
 
-    // The east wall mirrors the west one: the same mesh, drawn flipped.
-    const Node* west = engine.findNode("west wall");
-    const Node* east = engine.findNode("east wall");
+    // The east wall mirrors the west one, piece by piece: the same meshes, drawn flipped.
+    const Node* west = engine.findNode("west wall 1");
+    const Node* east = engine.findNode("east wall 1");
     ASSERT_NE(west, nullptr);
     ASSERT_NE(east, nullptr);
     EXPECT_EQ(west->mesh, east->mesh);
     EXPECT_FALSE(west->flipped);
     EXPECT_TRUE(east->flipped);
-    EXPECT_GT(west->mesh->submeshes[0].mNumVertices, 255u);
-    ASSERT_NE(west->mesh->submeshes[0].indexBuffer, nullptr);
-    EXPECT_EQ(west->mesh->submeshes[0].indexBuffer->format, static_cast<GLenum>(GL_UNSIGNED_SHORT));
+    const Node* embers = engine.findNode("embers 1");
+    ASSERT_NE(embers, nullptr);
+    EXPECT_GT(embers->mesh->submeshes[0].mNumVertices, 255u);
+    ASSERT_NE(embers->mesh->submeshes[0].indexBuffer, nullptr);
+    EXPECT_EQ(embers->mesh->submeshes[0].indexBuffer->format, static_cast<GLenum>(GL_UNSIGNED_SHORT));
 
     // The swaying bridge carries its planks, which do not move on their own.
     const Node* planks = engine.findNode("planks");
@@ -107,7 +109,7 @@ TEST_F(GLScenes, AvgrundLoadsAsAuthored) {
     const std::set<std::string> dynamic = names(engine.dynamicNodes);
     EXPECT_EQ(dynamic.count("planks"), 1u);
     EXPECT_EQ(dynamic.count("bridge"), 1u);
-    EXPECT_EQ(dynamic.count("west wall"), 0u);
+    EXPECT_EQ(dynamic.count("west wall 1"), 0u);
 
     // The crystals are faceted: drawn from a de-indexed buffer.
     const Node* crystals = engine.findNode("crystals 1");

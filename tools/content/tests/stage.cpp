@@ -132,6 +132,24 @@ TEST(DemoScript, LoadsBackWholeAndLastsAsLongAsTheSoundtrack) {
     EXPECT_EQ("overlay", engine.effects.back()->name);
 }
 
+// The cathedral covers the whole picture: a clear under it would be work thrown
+// away. Everywhere else the frame must start from a clear, or the last frame
+// would show through.
+TEST(DemoScript, EveryFrameIsClearedButUnderTheCathedral) {
+    Script::ScriptEngine engine;
+    Content::buildDemoScript(engine);
+    for (float t = 0.0f; t < 102.0f; t += 0.05f) {
+        int clears = 0, cathedrals = 0;
+        for (const Script::Effect* e : engine.effects) {
+            if (t < e->start || t >= e->end)
+                continue;
+            clears += e->name == "clear";
+            cathedrals += e->name == "podium";
+        }
+        EXPECT_EQ(1, clears + cathedrals) << t;
+    }
+}
+
 TEST(Pictures, TheOverlayIsClearInTheMiddleAndDarkTowardsTheFrame) {
     const int n = 512;
     AM::Image overlay = Content::makeOverlay(n);

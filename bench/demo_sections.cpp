@@ -1,0 +1,341 @@
+// The staged demo as a viewer meets it, timed section by section: the real
+// configuration, script, content, effects and window (800 x 600; run under
+// xvfb-run, where llvmpipe renders on the CPU with LP_NUM_THREADS threads).
+//
+// One demo plays through the whole benchmark run: the loading phase sets every
+// effect up, then the script is played from its start at 60 frames a second of
+// demo time, and the frames that fall inside a section are timed, each from the
+// start of the frame to its swap and glFinish. A section is a span of the
+// script; today the sections are the top-level effects of the two scene
+// players ("drev", "podium"), in the script's order. Each section is one
+// benchmark, registered in time order, so that a filter that picks one still
+// plays the frames before it (untimed), and its first frame is the one a
+// viewer gets.
+//
+// After every demo frame a reference frame is drawn and timed the same way: a
+// textured quad over the whole window and 1000 lit, depth-tested triangles in
+// front of it. Reported per section: the median, 99th percentile and maximum
+// frame, the first frame, the reference's median, and their ratios.
+//
+// More sections: sectionsOf() takes the rule that picks them from the script's
+// top-level effects; registerSections() makes one benchmark of each.
+#include "ct_stage.h"
+#include "demoeffects.h"
+#include "screen2d.h"
+
+#include "tn_base.h"
+#include "tn_device_sdl.h"
+#include "tn_effect.h"
+#include "tn_glinclude.h"
+
+#include "script.h"
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#ifndef YD_GENERATED_DIR
+#error "YD_GENERATED_DIR names the folder the content tools write"
+#endif
+#ifndef YD_BENCH_STAGE_DIR
+#error "YD_BENCH_STAGE_DIR names the folder the benchmark lays its stage out in"
+#endif
+
+namespace {
+
+const double kFrameStep = 1.0 / 60.0;
+const double kBudgetMs = 1000.0 / 60.0;
+
+typedef std::chrono::steady_clock Clock;
+
+double milliseconds(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// The value below which the given fraction of the frames lie (nearest rank).
+double quantile(std::vector<double> values, double fraction) {
+    if (values.empty())
+        return 0.0;
+    std::sort(values.begin(), values.end());
+    const size_t rank = static_cast<size_t>(std::ceil(fraction * static_cast<double>(values.size())));
+    return values[std::min(values.size() - 1, rank == 0 ? 0 : rank - 1)];
+}
+
+struct Section {
+    std::string name; // the script effect's name and its start, "drev@16"
+    float start;
+    float end; // exclusive
+};
+
+// The top-level effects that pick says are sections, in script order.
+std::vector<Section> sectionsOf(const Script::ScriptEngine& script,
+                                const std::function<bool(const Script::Effect&)>& pick) {
+    std::vector<Section> sections;
+    for (const Script::Effect* effect : script.effects) {
+        if (!pick(*effect))
+            continue;
+        char name[64];
+        std::snprintf(name, sizeof(name), "%s@%g", effect->name.c_str(), effect->start);
+        sections.push_back({name, effect->start, effect->end});
+    }
+    std::stable_sort(sections.begin(), sections.end(),
+                     [](const Section& a, const Section& b) { return a.start < b.start; });
+    return sections;
+}
+
+bool isScenePlayer(const Script::Effect& effect) {
+    return effect.name == "drev" || effect.name == "podium";
+}
+
+// A textured quad over the whole window and, in front of it, a 25 x 20 grid of
+// quads (1000 triangles) lit by one light and depth tested: a frame of a
+// simple scene, drawn in the device's frame like the demo's.
+class ReferenceFrame {
+public:
+    ReferenceFrame() : mTexture(0) {
+        const int size = 256;
+        std::vector<unsigned char> texels(static_cast<size_t>(size) * size * 4);
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                unsigned char* t = &texels[(static_cast<size_t>(y) * size + x) * 4];
+                t[0] = static_cast<unsigned char>(x);
+                t[1] = static_cast<unsigned char>(y);
+                t[2] = static_cast<unsigned char>(((x / 32) + (y / 32)) % 2 ? 200 : 60);
+                t[3] = 255;
+            }
+        glGenTextures(1, &mTexture);
+        glBindTexture(GL_TEXTURE_2D, mTexture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+        glBindTexture(GL_TEXTURE_2D, 0);
+
+        const int columns = 25, rows = 20;
+        for (int j = 0; j < rows; ++j)
+            for (int i = 0; i < columns; ++i) {
+                const float x0 = -1.0f + 2.0f * i / columns, x1 = -1.0f + 2.0f * (i + 1) / columns;
+                const float y0 = -0.75f + 1.5f * j / rows, y1 = -0.75f + 1.5f * (j + 1) / rows;
+                addVertex(x0, y0);
+                addVertex(x1, y0);
+                addVertex(x1, y1);
+                addVertex(x0, y0);
+                addVertex(x1, y1);
+                addVertex(x0, y1);
+            }
+    }
+    ~ReferenceFrame() { glDeleteTextures(1, &mTexture); }
+    ReferenceFrame(const ReferenceFrame&) = delete;
+    ReferenceFrame& operator=(const ReferenceFrame&) = delete;
+
+    void draw() const {
+        Screen2D::begin();
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, mTexture);
+        glColor4f(1, 1, 1, 1);
+        Screen2D::drawTexturedQuad();
+        glDisable(GL_TEXTURE_2D);
+        Screen2D::end();
+
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glEnable(GL_LIGHTING);
+        glEnable(GL_LIGHT0);
+        const float position[4] = {0.3f, 0.5f, 1.0f, 0.0f};
+        glLightfv(GL_LIGHT0, GL_POSITION, position);
+        glTranslatef(0, 0, -1.9f);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_NORMAL_ARRAY);
+        glVertexPointer(3, GL_FLOAT, 0, mPositions.data());
+        glNormalPointer(GL_FLOAT, 0, mNormals.data());
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(mPositions.size() / 3));
+        glDisableClientState(GL_NORMAL_ARRAY);
+        glDisableClientState(GL_VERTEX_ARRAY);
+    }
+
+private:
+    // A gently waved sheet, so that the light falls differently on every quad.
+    void addVertex(float x, float y) {
+        const float z = 0.08f * std::sin(x * 7.0f) * std::cos(y * 5.0f);
+        mPositions.insert(mPositions.end(), {x, y, z});
+        const float nx = -0.56f * std::cos(x * 7.0f) * std::cos(y * 5.0f);
+        const float ny = 0.4f * std::sin(x * 7.0f) * std::sin(y * 5.0f);
+        const float length = std::sqrt(nx * nx + ny * ny + 1.0f);
+        mNormals.insert(mNormals.end(), {nx / length, ny / length, 1.0f / length});
+    }
+
+    GLuint mTexture;
+    std::vector<float> mPositions;
+    std::vector<float> mNormals;
+};
+
+// The staged demo, loaded once for the whole run and played forwards only.
+class StagedDemo {
+public:
+    StagedDemo() : mFrame(0) {
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        Content::StageInputs inputs;
+        inputs.generatedDir = YD_GENERATED_DIR;
+        std::string error;
+        std::filesystem::remove_all(YD_BENCH_STAGE_DIR);
+        if (!Content::buildStage(YD_BENCH_STAGE_DIR, inputs, error))
+            throw std::runtime_error(error);
+        // The demo finds its files one level up from the bin/ folder it starts in.
+        if (chdir(YD_BENCH_STAGE_DIR "/bin") != 0)
+            throw std::runtime_error("cannot enter " YD_BENCH_STAGE_DIR "/bin");
+        open();
+        mEffects.reset(new DemoEffects(*mBase));
+        mReference.reset(new ReferenceFrame());
+        // The loading phase's setups, in its order: the byte order of the names.
+        for (const auto& binding : mBase->getScriptEngine().callbacks)
+            static_cast<Tolvenhark::Effect*>(binding.second)
+                ->setupInternal(mBase->getDevice(), &mBase->getArchiveManager());
+    }
+    ~StagedDemo() {
+        mReference.reset();
+        mEffects.reset();
+        mBase.reset();
+    }
+    StagedDemo(const StagedDemo&) = delete;
+    StagedDemo& operator=(const StagedDemo&) = delete;
+
+    static StagedDemo& instance() {
+        static StagedDemo demo;
+        return demo;
+    }
+
+    const Script::ScriptEngine& script() const { return mBase->getScriptEngine(); }
+    // Counted in frames, so that no sum of steps drifts past a section's start.
+    float time() const { return static_cast<float>(mFrame * kFrameStep); }
+
+    // Plays one frame at the current demo time and steps the time on; returns
+    // how long the frame took to reach the screen.
+    double playFrame() {
+        Tolvenhark::DeviceSDL& device = *mBase->getDevice();
+        const Clock::time_point start = Clock::now();
+        device.beginFrame();
+        mBase->getScriptEngine().update(time());
+        device.endFrame();
+        glFinish();
+        const double ms = milliseconds(Clock::now() - start);
+        ++mFrame;
+        return ms;
+    }
+
+    double referenceFrame() {
+        Tolvenhark::DeviceSDL& device = *mBase->getDevice();
+        const Clock::time_point start = Clock::now();
+        device.beginFrame();
+        mReference->draw();
+        device.endFrame();
+        glFinish();
+        return milliseconds(Clock::now() - start);
+    }
+
+    void playUntil(float time) {
+        while (this->time() < time)
+            playFrame();
+    }
+
+private:
+    // A virtual X server that has just started refuses a connection now and
+    // then: that is the machine's failure, not the demo's, so try again.
+    void open() {
+        for (int attempt = 0;; ++attempt) {
+            mBase.reset(new Tolvenhark::Base());
+            DemoEffects::addArchives(*mBase);
+            try {
+                mBase->load("");
+                return;
+            } catch (const std::exception& error) {
+                if (attempt == 9 || std::string(error.what()).find("X11 display") == std::string::npos)
+                    throw;
+            }
+            usleep(200 * 1000);
+        }
+    }
+
+    std::unique_ptr<Tolvenhark::Base> mBase;
+    std::unique_ptr<DemoEffects> mEffects;
+    std::unique_ptr<ReferenceFrame> mReference;
+    long mFrame;
+};
+
+void timeSection(benchmark::State& state, const Section& section) {
+    StagedDemo* demo = nullptr;
+    try {
+        demo = &StagedDemo::instance();
+    } catch (const std::exception& error) {
+        state.SkipWithError(error.what());
+        return;
+    }
+    if (demo->time() > section.start + kFrameStep) {
+        state.SkipWithError("the demo plays forwards only: run the sections in script order");
+        return;
+    }
+    std::vector<double> frames, reference;
+    double first = 0.0;
+    for (auto _ : state) {
+        demo->playUntil(section.start);
+        while (demo->time() < section.end) {
+            frames.push_back(demo->playFrame());
+            reference.push_back(demo->referenceFrame());
+        }
+    }
+    if (frames.empty())
+        return;
+    first = frames.front();
+    const double median = quantile(frames, 0.5), p99 = quantile(frames, 0.99);
+    const double maximum = *std::max_element(frames.begin(), frames.end());
+    const double referenceMedian = quantile(reference, 0.5);
+    const long over = std::count_if(frames.begin(), frames.end(), [](double ms) { return ms > kBudgetMs; });
+    state.counters["frames"] = static_cast<double>(frames.size());
+    state.counters["median_ms"] = median;
+    state.counters["p99_ms"] = p99;
+    state.counters["max_ms"] = maximum;
+    state.counters["first_ms"] = first;
+    state.counters["over_budget"] = static_cast<double>(over);
+    state.counters["ref_median_ms"] = referenceMedian;
+    state.counters["median_x_ref"] = referenceMedian > 0 ? median / referenceMedian : 0.0;
+    state.counters["p99_x_ref"] = referenceMedian > 0 ? p99 / referenceMedian : 0.0;
+    state.counters["max_x_median"] = median > 0 ? maximum / median : 0.0;
+}
+
+void registerSections(const std::vector<Section>& sections) {
+    for (const Section& section : sections)
+        benchmark::RegisterBenchmark(section.name.c_str(),
+                                     [section](benchmark::State& state) { timeSection(state, section); })
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const char* threads = std::getenv("LP_NUM_THREADS");
+    std::printf("LP_NUM_THREADS=%s, 800 x 600, %g frames a second of demo time\n",
+                threads ? threads : "(unset)", 1.0 / kFrameStep);
+    try {
+        registerSections(sectionsOf(StagedDemo::instance().script(), isScenePlayer));
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "bench_demo_sections: %s\n", error.what());
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
