@@ -1,6 +1,6 @@
 // The demo program itself, started from the bin/ folder of a stage laid out by
 // the content tool, under the display the test command provides.
-#include "ct_stage.h"
+#include "stagerun.h"
 
 #include "am.h"
 #include "am_archivezip.h"
@@ -8,21 +8,14 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <memory>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string readText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using StageRun::readText;
 
 // Two seconds: a flash from white to nothing over a dark red background.
 const char* const kShortScript = R"(<script>
@@ -56,52 +49,19 @@ protected:
     void SetUp() override {
         if (!TestSupport::haveDisplay())
             GTEST_SKIP() << "no X display: run under xvfb-run";
-        stage = fs::path(YD_OUTPUT_DIR) /
-                ("staged_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(stage);
+        staged.reset(new StageRun::Stage(
+            fs::path(YD_OUTPUT_DIR) /
+            ("staged_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()))));
+        stage = staged->folder();
     }
 
     void layOut(int videoDumpFps, const char* script = kShortScript) {
-        Content::StageInputs inputs;
-        inputs.generatedDir = YD_GENERATED_DIR;
-        inputs.configuration.videoDumpFps = videoDumpFps;
-        std::string error;
-        ASSERT_TRUE(Content::buildStage(stage.string(), inputs, error)) << error;
-        // A script in the first folder is found before the one in the zip archive.
-        std::ofstream(stage / "quenmaravostil_script.xml") << script;
+        ASSERT_TRUE(staged->layOut(videoDumpFps, script));
     }
+    int run(const std::string& before = "") { return staged->run(before); }
+    std::vector<fs::path> frames() const { return staged->frames(); }
 
-    // The program's exit status; its output goes to stage/run.out and run.err. The
-    // shell commands in front (a ulimit) hold for the program.
-    int run(const std::string& before = "") {
-        fs::copy_file(YD_DEMO_PROGRAM, stage / "bin" / "quenmaravostil",
-                      fs::copy_options::overwrite_existing);
-        // Leak reports of the sanitizer build come from the unit tests; here the
-        // platform's unloaded GL driver would only add noise.
-        const std::string command = "cd '" + (stage / "bin").string() + "' && " + before +
-                                    "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 ./quenmaravostil"
-                                    " > ../run.out 2> ../run.err";
-        // A busy virtual X server now and then refuses a connection for a moment;
-        // that is the test machine's, not the demo's, failure to open its window.
-        int status = -1;
-        for (int attempt = 0; attempt < 10; ++attempt) {
-            status = std::system(command.c_str());
-            if (readText(stage / "run.err").find("Couldn't open X11 display") == std::string::npos)
-                break;
-            fs::remove_all(stage / "screenshots");
-            fs::create_directories(stage / "screenshots");
-        }
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-    std::vector<fs::path> frames() const {
-        std::vector<fs::path> found;
-        for (const auto& entry : fs::directory_iterator(stage / "screenshots"))
-            found.push_back(entry.path());
-        std::sort(found.begin(), found.end());
-        return found;
-    }
-
+    std::unique_ptr<StageRun::Stage> staged;
     fs::path stage;
 };
 
@@ -158,8 +118,7 @@ TEST_F(StagedDemo, TwoDumpsOfOneScriptAreByteIdentical) {
             else
                 EXPECT_TRUE(bytes == first[i]) << dumped[i].filename() << " differs between the two runs";
         }
-        fs::remove_all(stage / "screenshots");
-        fs::create_directories(stage / "screenshots");
+        staged->clearFrames();
     }
 }
 

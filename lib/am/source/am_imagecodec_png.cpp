@@ -164,6 +164,10 @@ bool encodePng(unsigned char* pixels, int width, int height, WriteBuffer* out, p
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                  PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
+    // Frames of a video dump are written one after another while the demo waits:
+    // the fastest deflate level makes a frame several times quicker to write for
+    // files about a third larger.
+    png_set_compression_level(png, 1);
     png_write_info(png, info);
     png_set_bgr(png);
     for (int row = 0; row < height; ++row)
