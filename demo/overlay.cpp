@@ -1,15 +1,13 @@
 #include "overlay.h"
 
-#include "pk_texturemanager.h"
+#include "effectpicture.h"
 #include "screen2d.h"
 #include "tn_glinclude.h"
 
 Overlay::Overlay() : alpha(1.0f) {}
 
 void Overlay::setup(AM::ArchiveManager&) {
-    picture = mTextureManager->loadTexture(
-        "overlay.png", Pelkar::TextureFormat(0, 0, 0, Pelkar::TextureFormat::TEXTURE2D | Pelkar::TextureFormat::MIPMAPS),
-        "");
+    picture = loadEffectPicture(*mTextureManager, "overlay.png");
 }
 
 void Overlay::updateSpline(float, const std::string& name, float value) {
