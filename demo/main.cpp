@@ -6,7 +6,12 @@
 #include "clear.h"
 #include "drevplayer.h"
 #include "flash.h"
+#include "greetings.h"
+#include "havrune.h"
+#include "hypno.h"
+#include "loading.h"
 #include "overlay.h"
+#include "yelvaran.h"
 
 #include "tn_base.h"
 
@@ -53,20 +58,33 @@ void play() {
 
     EffectList effects;
     Clear* clear = effects.make<Clear>();
+    Hypno* hypno = effects.make<Hypno>();
+    Greetings* greetings = effects.make<Greetings>();
+    Greetings* greetings2 = effects.make<Greetings>();
     DrevPlayer* drev = effects.make<DrevPlayer>("avgrund.xml", 2000.0f);
     DrevPlayer* podium = effects.make<DrevPlayer>("katedral.xml", 2000.0f);
     Circle* circle = effects.make<Circle>();
     Flash* flash = effects.make<Flash>();
+    Havrune* havrune = effects.make<Havrune>();
+    Loading* loading = effects.make<Loading>();
     Overlay* overlay = effects.make<Overlay>();
     Blood* blood = effects.make<Blood>();
+    Yelvaran* yelvaran = effects.make<Yelvaran>();
 
     base.addEffect("clear", clear);
+    base.addEffect("hypno", hypno);
+    base.addEffect("greetings", greetings);
+    base.addEffect("greetings2", greetings2);
     base.addEffect("drev", drev);
     base.addEffect("circle", circle);
     base.addEffect("podium", podium);
     base.addEffect("flash", flash);
+    base.addEffect("havrune", havrune);
     base.addEffect("overlay", overlay);
     base.addEffect("blood", blood);
+    base.addEffect("yelvaran", yelvaran);
+    // Set up before every bound effect and drawn through the loading phase.
+    base.mLoadingEffect = loading;
 
     base.run();
 }
