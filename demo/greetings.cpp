@@ -73,8 +73,8 @@ void Greetings::update(float, float, float) {
 
     glTranslatef(0.5f * posx + 0.3f, posy, -1.2f);
     glColor4f(red, green, blue, alpha);
-    // A row is 16 times wider than high in a picture four times wider than high:
-    // a quad 64 times wider than high shows it undistorted.
+    // One of 16 rows of a picture four times wider than high is 64 times wider
+    // than high, as the quad is: the names show undistorted.
     const float w = 32.0f * size * 0.001953125f * 1024.0f;
     const float top = rowOffset + kRowInset;
     const float bottom = rowOffset + kRowHeight - kRowInset;
