@@ -5,7 +5,12 @@
 #include "clear.h"
 #include "drevplayer.h"
 #include "flash.h"
+#include "greetings.h"
+#include "havrune.h"
+#include "hypno.h"
+#include "loading.h"
 #include "overlay.h"
+#include "yelvaran.h"
 
 #include "tn_base.h"
 
@@ -28,20 +33,33 @@ DemoEffects::DemoEffects(Tolvenhark::Base& base) {
     mEffects.reserve(kMaxEffects);
     try {
         Clear* clear = make<Clear>();
+        Hypno* hypno = make<Hypno>();
+        Greetings* greetings = make<Greetings>();
+        Greetings* greetings2 = make<Greetings>();
         DrevPlayer* drev = make<DrevPlayer>("avgrund.xml", 2000.0f);
         DrevPlayer* podium = make<DrevPlayer>("katedral.xml", 2000.0f);
         Circle* circle = make<Circle>();
         Flash* flash = make<Flash>();
+        Havrune* havrune = make<Havrune>();
+        Loading* loading = make<Loading>();
         Overlay* overlay = make<Overlay>();
         Blood* blood = make<Blood>();
+        Yelvaran* yelvaran = make<Yelvaran>();
 
         base.addEffect("clear", clear);
+        base.addEffect("hypno", hypno);
+        base.addEffect("greetings", greetings);
+        base.addEffect("greetings2", greetings2);
         base.addEffect("drev", drev);
         base.addEffect("circle", circle);
         base.addEffect("podium", podium);
         base.addEffect("flash", flash);
+        base.addEffect("havrune", havrune);
         base.addEffect("overlay", overlay);
         base.addEffect("blood", blood);
+        base.addEffect("yelvaran", yelvaran);
+        // Set up before every bound effect and drawn through the loading phase.
+        base.mLoadingEffect = loading;
     } catch (...) {
         destroyAll();
         throw;

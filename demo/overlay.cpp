@@ -2,17 +2,15 @@
 
 #include "am.h"
 
+#include "effectpicture.h"
 #include "hiddendraw.h"
-#include "pk_texturemanager.h"
 #include "screen2d.h"
 #include "tn_glinclude.h"
 
 Overlay::Overlay() : alpha(1.0f) {}
 
 void Overlay::setup(AM::ArchiveManager& archives) {
-    picture = mTextureManager->loadTexture(
-        "overlay.png", Pelkar::TextureFormat(0, 0, 0, Pelkar::TextureFormat::TEXTURE2D | Pelkar::TextureFormat::MIPMAPS),
-        "");
+    picture = loadEffectPicture(*mTextureManager, "overlay.png");
     // The registry hands out the picture the texture was just made of.
     const AM::Image pixels = archives.loadImage("overlay.png");
     const float radius =

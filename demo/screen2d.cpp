@@ -27,16 +27,18 @@ void drawQuad() {
     glEnd();
 }
 
-void drawTexturedQuad() {
+void drawTexturedQuad() { drawTexturedRect(1, 1); }
+
+void drawTexturedRect(float halfWidth, float halfHeight) {
     glBegin(GL_QUADS);
     glTexCoord2f(0, 0);
-    glVertex3f(-1, 1, 0);
+    glVertex3f(-halfWidth, halfHeight, 0);
     glTexCoord2f(1, 0);
-    glVertex3f(1, 1, 0);
+    glVertex3f(halfWidth, halfHeight, 0);
     glTexCoord2f(1, 1);
-    glVertex3f(1, -1, 0);
+    glVertex3f(halfWidth, -halfHeight, 0);
     glTexCoord2f(0, 1);
-    glVertex3f(-1, -1, 0);
+    glVertex3f(-halfWidth, -halfHeight, 0);
     glEnd();
 }
 

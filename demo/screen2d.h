@@ -12,6 +12,9 @@ void end();
 // whose row 0 is at the top.
 void drawTexturedQuad();
 void drawQuad();
+// The same in the current matrices: a quad of the half-sizes about the origin,
+// texture row 0 at its top.
+void drawTexturedRect(float halfWidth, float halfHeight);
 } // namespace Screen2D
 
 #endif

@@ -1,5 +1,7 @@
 #include "ct_demoscript.h"
 
+#include "letters.h"
+
 namespace Content {
 namespace {
 
@@ -69,6 +71,74 @@ void addFrame(Script::ScriptEngine& engine) {
               {{0.0f, 0.0f}, {3.0f, 100.0f}, {kEnd - 4.0f, 100.0f}, {kEnd, 0.0f}});
 }
 
+// After the soundtrack, on a night-blue ground of its own: the scroller's spiral
+// flies in; both greetings objects name the greeted, one row each at the top and
+// the bottom; the rune strip hops across; the ghost of the logo fades in and
+// turns into the logo.
+constexpr float kLettersStart = 124.0f;
+constexpr float kLettersEnd = 146.0f;
+
+void addScroller(Script::ScriptEngine& engine) {
+    Script::Effect* hypno = addEffect(engine.effects, "hypno", kLettersStart, kLettersStart + 19.0f);
+    addSpline(hypno, "twist", "smooth", {{0.0f, 0.0f}, {6.0f, 0.0f}, {10.0f, 4.0f}, {14.0f, 0.0f}});
+    addSpline(hypno, "spread", "smooth", {{0.0f, 0.0f}, {8.0f, 0.0f}, {12.0f, 3.0f}, {16.0f, 0.0f}});
+    addSpline(hypno, "alpha", "linear", {{0.0f, 0.0f}, {4.0f, 2.0f}, {15.0f, 2.0f}, {19.0f, 0.0f}});
+}
+
+// One object shows the first eight names, the other the last eight, each a row
+// at a time, swapping on every third beat.
+void addGreetings(Script::ScriptEngine& engine, const char* name, int firstRow, float posy, const char* red,
+                  const char* green, const char* blue) {
+    const float start = kLettersStart + 2.0f;
+    const float length = 8 * 3 * kBeat;
+    Script::Effect* greetings = addEffect(engine.effects, name, start, start + length);
+    addTrigger(greetings, "size", "0.05", 0.0f);
+    addTrigger(greetings, "r", red, 0.0f);
+    addTrigger(greetings, "g", green, 0.0f);
+    addTrigger(greetings, "b", blue, 0.0f);
+    for (int i = 0; i < 8; ++i)
+        addTrigger(greetings, "text", Letters::kGreets[firstRow + i], i * 3 * kBeat);
+    addSpline(greetings, "alpha", "linear",
+              {{0.0f, 0.0f}, {0.5f, 10.0f}, {length - 0.5f, 10.0f}, {length, 0.0f}});
+    // The row's middle, where the name is, drifts across the middle of the screen.
+    addSpline(greetings, "posx", "linear", {{0.0f, -4.0f}, {length, -8.0f}});
+    addSpline(greetings, "posy", "square", {{0.0f, posy}});
+}
+
+// The strip further away than it is made for, so that all of it shows and its
+// hops stay on the screen; it hops on every bar, and is gone when the logo comes.
+void addRuneStrip(Script::ScriptEngine& engine) {
+    const float start = kLettersStart + 9.0f;
+    const float length = 8.0f;
+    Script::Effect* havrune = addEffect(engine.effects, "havrune", start, start + length);
+    addTrigger(havrune, "jumpheight", "0.8", 0.0f);
+    addTrigger(havrune, "jumpspeed", "3", 0.0f);
+    addTrigger(havrune, "jump", "", kBar, 3, kBar);
+    addSpline(havrune, "alpha", "linear",
+              {{0.0f, 0.0f}, {1.0f, 20.0f}, {length - 1.0f, 20.0f}, {length, 0.0f}});
+    addSpline(havrune, "zoom", "square", {{0.0f, -40.0f}});
+    addSpline(havrune, "offset", "smooth", {{0.0f, -5.0f}, {length, 5.0f}});
+}
+
+void addLogo(Script::ScriptEngine& engine) {
+    const float start = kLettersStart + 16.0f;
+    const float length = kLettersEnd - start;
+    Script::Effect* yelvaran = addEffect(engine.effects, "yelvaran", start, kLettersEnd);
+    addTrigger(yelvaran, "change", "", 3.0f);
+    addSpline(yelvaran, "alpha", "linear",
+              {{0.0f, 0.0f}, {2.0f, 10.0f}, {length - 1.0f, 10.0f}, {length, 0.0f}});
+}
+
+void addLettersAndPictures(Script::ScriptEngine& engine) {
+    Script::Effect* ground = addEffect(engine.effects, "clear", kLettersStart, kLettersEnd);
+    addTrigger(ground, "color", "004006020", 0.0f);
+    addScroller(engine);
+    addRuneStrip(engine);
+    addGreetings(engine, "greetings", 0, 3.2f, "1", "0.85", "0.5");
+    addGreetings(engine, "greetings2", 8, -3.2f, "0.6", "0.9", "1");
+    addLogo(engine);
+}
+
 } // namespace
 
 void buildDemoScript(Script::ScriptEngine& engine) {
@@ -78,6 +148,7 @@ void buildDemoScript(Script::ScriptEngine& engine) {
     addSectionHits(engine);
     addFlashes(engine);
     addFrame(engine);
+    addLettersAndPictures(engine);
 }
 
 std::string demoScriptText() {

@@ -4,11 +4,13 @@
 #include "ct_stage.h"
 
 #include "am.h"
+#include "letters.h"
 #include "script.h"
 #include "xml.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -114,22 +116,48 @@ TEST_F(StageFixture, AMissingGeneratedFileIsNamed) {
     EXPECT_NE(std::string::npos, error.find("tolvenhark.font")) << error;
 }
 
-TEST(DemoScript, LoadsBackWholeAndLastsAsLongAsTheSoundtrack) {
+TEST(DemoScript, LoadsBackWholeAndEndsAfterTheEffectsPastTheSoundtrack) {
     const std::string text = Content::demoScriptText();
     Script::ScriptEngine engine;
     Script::LoadXML loader;
     ASSERT_TRUE(loader.loadMem(text.data(), static_cast<long>(text.size()), engine));
-    EXPECT_FLOAT_EQ(102.0f, engine.endTime);
+    EXPECT_FLOAT_EQ(146.0f, engine.endTime);
     std::set<std::string> names;
     for (const Script::Effect* e : engine.effects) {
         names.insert(e->name);
         EXPECT_TRUE(e->enabled) << e->name;
         EXPECT_LT(e->start, e->end) << e->name;
     }
-    EXPECT_EQ((std::set<std::string>{"clear", "drev", "podium", "circle", "blood", "flash", "overlay"}), names);
-    // Drawing order: the background first, the frame over everything last.
+    EXPECT_EQ((std::set<std::string>{"clear", "drev", "podium", "circle", "blood", "flash", "overlay",
+                                     "hypno", "greetings", "greetings2", "havrune", "yelvaran"}),
+              names);
+    // Drawing order: a background first, and the frame over every effect it meets.
     EXPECT_EQ("clear", engine.effects.front()->name);
-    EXPECT_EQ("overlay", engine.effects.back()->name);
+    bool overlaid = false;
+    for (const Script::Effect* e : engine.effects) {
+        if (e->name == "overlay")
+            overlaid = true;
+        else if (overlaid && e->start < 102.0f)
+            ADD_FAILURE() << e->name << " at " << e->start << " is drawn over the frame";
+    }
+}
+
+TEST(DemoScript, TheGreetingsNameRowsOfThePicture) {
+    Script::ScriptEngine engine;
+    Content::buildDemoScript(engine);
+    std::set<std::string> named;
+    for (const Script::Effect* e : engine.effects) {
+        if (e->name != "greetings" && e->name != "greetings2")
+            continue;
+        for (const Script::Trigger* t : e->triggers)
+            if (t->name == "text") {
+                named.insert(t->value);
+                EXPECT_NE(std::end(Letters::kGreets),
+                          std::find(std::begin(Letters::kGreets), std::end(Letters::kGreets), t->value))
+                    << t->value;
+            }
+    }
+    EXPECT_EQ(16u, named.size()) << "every name is greeted";
 }
 
 // The cathedral covers the whole picture: a clear under it would be work thrown
