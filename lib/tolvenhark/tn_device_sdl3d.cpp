@@ -38,11 +38,16 @@ void reportQuietly(const char* what) noexcept {
 
 DeviceSDL3D::DeviceSDL3D()
     : mHudTexture(0), mMiniHudTexture(0), mAttribsPushed(false), mExtensions(nullptr),
-      mTextureManager(nullptr), mCaptureRequested(false), mCaptureValid(false), mFrameShown(false) {}
+      mTextureManager(nullptr), mContextGeneration(0), mContextMarker(0), mCaptureRequested(false), mCaptureValid(false), mFrameShown(false) {}
 
 DeviceSDL3D::~DeviceSDL3D() {
-    if (mOpen)
+    if (mOpen) {
         deleteHudTexturesQuietly();
+        if (mContextMarker != 0) {
+            glDeleteTextures(1, &mContextMarker);
+            reportQuietly("deleting the context marker");
+        }
+    }
     delete mTextureManager;
 }
 
@@ -83,6 +88,7 @@ void DeviceSDL3D::open(const std::string& caption, int width, int height, bool f
     SDL_EnableKeyRepeat(500, 30);
     mExtensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
     mOpen = true;
+    beginContextGeneration();
 
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -113,11 +119,27 @@ void DeviceSDL3D::setFullscreen(bool fullscreen) {
         throw std::exception();
     }
     mFullscreen = fullscreen;
+    // Asked before the textures are restored, which could take the marker's name.
+    if (!contextSurvived())
+        beginContextGeneration();
     // The extension string belongs to the context, which may be a new one now.
     mExtensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
     mCaptureValid = mFrameShown = false;
     if (mTextureManager)
         mTextureManager->restore();
+}
+
+void DeviceSDL3D::beginContextGeneration() {
+    static unsigned generations = 0;
+    mContextGeneration = ++generations;
+    // A name becomes a texture object only once it is bound.
+    TN_GL(glGenTextures(1, &mContextMarker));
+    TN_GL(glBindTexture(GL_TEXTURE_2D, mContextMarker));
+    TN_GL(glBindTexture(GL_TEXTURE_2D, 0));
+}
+
+bool DeviceSDL3D::contextSurvived() const {
+    return mContextMarker != 0 && glIsTexture(mContextMarker) == GL_TRUE;
 }
 
 void DeviceSDL3D::releaseContextObjects() {
