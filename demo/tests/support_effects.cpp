@@ -63,4 +63,10 @@ void EffectFrames::beginOverScene(const std::string& description, float sceneTim
     return TestSupport::matchesGolden(frame, kGoldens, golden, tolerance);
 }
 
+void EffectFramesLosingContext::loseContext() {
+    const unsigned generation = device().getContextGeneration();
+    device().setFullscreen(false);
+    EXPECT_NE(generation, device().getContextGeneration()) << "the switch kept its context";
+}
+
 } // namespace EffectTest

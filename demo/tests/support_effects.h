@@ -55,6 +55,15 @@ private:
     std::unique_ptr<DrevPlayer> mCathedral;
 };
 
+// The same frames on a device whose full-screen switch loses the GL context,
+// for effects that make GL objects of their own and must make them again.
+class EffectFramesLosingContext : public EffectFrames {
+protected:
+    Tolvenhark::DeviceSDL3D* createDevice() override { return new TestSupport::ContextLosingDevice(); }
+    // A switch that replaces the context (and every raw GL object in it).
+    void loseContext();
+};
+
 } // namespace EffectTest
 
 #endif
