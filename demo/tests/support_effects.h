@@ -23,6 +23,9 @@ extern const std::string kGoldens;
 // Frames over a scene: equal-depth pixels may fall to either surface.
 const TestSupport::Tolerance kOverSceneFrame = {255, 0.01};
 
+// Two frames of this renderer, byte for byte (an effect that draws nothing).
+::testing::AssertionResult sameFrame(const AM::Image& actual, const AM::Image& expected);
+
 class EffectFrames : public TestSupport::GLDeviceTest {
 protected:
     void SetUp() override;
