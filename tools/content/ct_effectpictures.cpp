@@ -1,5 +1,6 @@
 #include "ct_effectpictures.h"
 
+#include "ct_ballbg.h"
 #include "ct_pictures.h"
 
 namespace Content {
@@ -15,6 +16,7 @@ Bytes overlayPng(AM::ImageManager& images) {
 const std::vector<PictureFile>& effectPictures() {
     static const std::vector<PictureFile> pictures = {
         {"overlay.png", overlayPng},
+        {"ballbg.jpg", ballBackgroundJpeg},
     };
     return pictures;
 }

@@ -50,7 +50,7 @@ TEST_F(StageFixture, EveryFileIsFoundThroughTheArchivesTheDemoAdds) {
     ASSERT_GE(archives.addArchive(bin + "../data/"), 0);
     ASSERT_GE(archives.addArchive("zip://" + bin + "../quenmaravostil.yqd"), 0);
     for (const char* name : {"tolvenhark.xml", "tolvenhark.font", "tolvenhark_logo.png", "quenmaravostil.ogg",
-                             "quenmaravostil_script.xml", "overlay.png"})
+                             "quenmaravostil_script.xml", "overlay.png", "ballbg.jpg"})
         EXPECT_FALSE(archives.readFile(name).isNull()) << name;
     // The music, script and pictures come from the zip archive, not from a folder.
     EXPECT_FALSE(fs::exists(stage / "quenmaravostil.ogg"));
