@@ -1,12 +1,18 @@
 // The demo's entry point: the runner, the places the demo's files lie, one object
 // of every effect bound to its name in the timeline, and the run. It is started
 // from the stage's bin/ folder; everything it reads lies one level up.
+#include "ball.h"
 #include "blood.h"
 #include "circle.h"
 #include "clear.h"
+#include "crashscene.h"
 #include "drevplayer.h"
 #include "flash.h"
 #include "overlay.h"
+#include "preball.h"
+#include "radialblur.h"
+#include "render2texture.h"
+#include "twister.h"
 
 #include "tn_base.h"
 
@@ -53,19 +59,31 @@ void play() {
 
     EffectList effects;
     Clear* clear = effects.make<Clear>();
+    RadialBlur* blur = effects.make<RadialBlur>();
+    TwisterScene* twister = effects.make<TwisterScene>();
+    Render2Texture* render2texture = effects.make<Render2Texture>();
+    CrashScene* crash = effects.make<CrashScene>();
+    Ball* ball = effects.make<Ball>();
     DrevPlayer* drev = effects.make<DrevPlayer>("avgrund.xml", 2000.0f);
     DrevPlayer* podium = effects.make<DrevPlayer>("katedral.xml", 2000.0f);
     Circle* circle = effects.make<Circle>();
     Flash* flash = effects.make<Flash>();
     Overlay* overlay = effects.make<Overlay>();
+    PreBall* preball = effects.make<PreBall>();
     Blood* blood = effects.make<Blood>();
 
     base.addEffect("clear", clear);
+    base.addEffect("blur", blur);
+    base.addEffect("twister", twister);
+    base.addEffect("render2texture", render2texture);
+    base.addEffect("crash", crash);
+    base.addEffect("ball", ball);
     base.addEffect("drev", drev);
     base.addEffect("circle", circle);
     base.addEffect("podium", podium);
     base.addEffect("flash", flash);
     base.addEffect("overlay", overlay);
+    base.addEffect("preball", preball);
     base.addEffect("blood", blood);
 
     base.run();

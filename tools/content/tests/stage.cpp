@@ -63,7 +63,8 @@ TEST_F(StageFixture, EveryFileIsFoundThroughTheArchivesTheDemoAdds) {
     ASSERT_EQ("demo", it.getRoot().name);
     std::set<std::string> elements;
     while (++it)
-        if (it->type == Xml::XmlTag::ELEMENT) elements.insert(it->name);
+        if (it->type == Xml::XmlTag::ELEMENT)
+            elements.insert(it->name);
     EXPECT_EQ((std::set<std::string>{"time", "hud", "window", "music", "script"}), elements);
 
     AM::Image overlay = archives.loadImage("overlay.png");
@@ -114,22 +115,36 @@ TEST_F(StageFixture, AMissingGeneratedFileIsNamed) {
     EXPECT_NE(std::string::npos, error.find("tolvenhark.font")) << error;
 }
 
-TEST(DemoScript, LoadsBackWholeAndLastsAsLongAsTheSoundtrack) {
+TEST(DemoScript, LoadsBackWholeAndPlaysTheNewEffectsAfterTheSoundtrack) {
     const std::string text = Content::demoScriptText();
     Script::ScriptEngine engine;
     Script::LoadXML loader;
     ASSERT_TRUE(loader.loadMem(text.data(), static_cast<long>(text.size()), engine));
-    EXPECT_FLOAT_EQ(102.0f, engine.endTime);
+    EXPECT_FLOAT_EQ(124.0f, engine.endTime);
     std::set<std::string> names;
     for (const Script::Effect* e : engine.effects) {
         names.insert(e->name);
         EXPECT_TRUE(e->enabled) << e->name;
         EXPECT_LT(e->start, e->end) << e->name;
     }
-    EXPECT_EQ((std::set<std::string>{"clear", "drev", "podium", "circle", "blood", "flash", "overlay"}), names);
-    // Drawing order: the background first, the frame over everything last.
+    EXPECT_EQ((std::set<std::string>{"clear", "drev", "podium", "circle", "blood", "flash", "overlay",
+                                     "twister", "blur", "render2texture", "crash", "preball", "ball"}),
+              names);
+    // Drawing order: the background first; within the song the frame over
+    // everything last; after it, the chains in the order they read each other.
     EXPECT_EQ("clear", engine.effects.front()->name);
-    EXPECT_EQ("overlay", engine.effects.back()->name);
+    std::vector<std::string> song, after;
+    for (const Script::Effect* e : engine.effects)
+        (e->start < 102.0f ? song : after).push_back(e->name);
+    EXPECT_EQ("overlay", song.back());
+    EXPECT_EQ(
+        (std::vector<std::string>{"clear", "twister", "blur", "render2texture", "crash", "preball", "ball"}),
+        after);
+    for (const Script::Effect* e : engine.effects) {
+        if (e->start >= 102.0f) {
+            EXPECT_LE(e->end, 124.0f) << e->name << " leaves the frame copies' window";
+        }
+    }
 }
 
 TEST(Pictures, TheOverlayIsClearInTheMiddleAndDarkTowardsTheFrame) {
@@ -141,7 +156,8 @@ TEST(Pictures, TheOverlayIsClearInTheMiddleAndDarkTowardsTheFrame) {
     EXPECT_EQ(255, alpha(0, 0));
     EXPECT_EQ(255, alpha(n - 1, n / 2));
     EXPECT_GE(alpha(10, n / 2), 229); // the thin rule inside the border
-    for (int x = 100; x > 20; x -= 10) EXPECT_LT(alpha(x, n / 2), alpha(x - 10, n / 2)) << x;
+    for (int x = 100; x > 20; x -= 10)
+        EXPECT_LT(alpha(x, n / 2), alpha(x - 10, n / 2)) << x;
 }
 
 } // namespace
