@@ -13,6 +13,17 @@ namespace {
 
 using EffectTest::kOverSceneFrame;
 
+// Two crashes at speed 1 (the tiles turn the other way about y), and the
+// twister captured and shattered 0.3 s later, with m = 0.7.
+void drawShatteredTwister(TwisterScene& twister, Render2Texture& capture, CrashScene& crash) {
+    crash.executeTrigger(0.0f, "speed", "1");
+    crash.executeTrigger(0.0f, "crash", "");
+    crash.executeTrigger(0.0f, "crash", "");
+    twister.update(1.0f, 0.0f, 0.0f);
+    capture.update(0.3f, 0.0f, 0.0f);
+    crash.update(0.3f, 0.0f, 0.0f);
+}
+
 // The frame copies read what the effects before them drew: the chains are
 // render2texture then crash, and blur over whatever lies below it.
 class FrameCopies : public EffectTest::EffectFrames {
@@ -96,13 +107,8 @@ TEST_F(FrameCopies, TheTwisterShatteredOverAClear) {
     setUp(twister);
     setUp(capture);
     setUp(crash);
-    crash.executeTrigger(0.0f, "speed", "1");
-    crash.executeTrigger(0.0f, "crash", "");
-    crash.executeTrigger(0.0f, "crash", "");
     beginOverClear(20, 30, 60);
-    twister.update(1.0f, 0.0f, 0.0f);
-    capture.update(0.3f, 0.0f, 0.0f);
-    crash.update(0.3f, 0.0f, 0.0f);
+    drawShatteredTwister(twister, capture, crash);
     EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
     EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
@@ -185,13 +191,8 @@ TEST_F(FrameCopiesAfterContextLoss, TheCaptureAndTheBlurAreMadeAgain) {
     EXPECT_FALSE(glIsTexture(blur.texture));
     EXPECT_FALSE(glIsList(blur.list));
 
-    crash.executeTrigger(0.0f, "speed", "1");
-    crash.executeTrigger(0.0f, "crash", "");
-    crash.executeTrigger(0.0f, "crash", "");
     beginOverClear(20, 30, 60);
-    twister.update(1.0f, 0.0f, 0.0f);
-    capture.update(0.3f, 0.0f, 0.0f);
-    crash.update(0.3f, 0.0f, 0.0f);
+    drawShatteredTwister(twister, capture, crash);
     EXPECT_TRUE(glIsTexture(render_texture));
     EXPECT_TRUE(matches(finish(), "crash_twister_over_clear"));
 
