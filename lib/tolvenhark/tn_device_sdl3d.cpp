@@ -38,13 +38,14 @@ void reportQuietly(const char* what) noexcept {
 
 DeviceSDL3D::DeviceSDL3D()
     : mHudTexture(0), mMiniHudTexture(0), mAttribsPushed(false), mExtensions(nullptr),
-      mTextureManager(nullptr), mContextGeneration(0), mContextMarker(0), mCaptureRequested(false), mCaptureValid(false), mFrameShown(false) {}
+      mTextureManager(nullptr), mContextGeneration(0), mContextMarker(0), mCaptureRequested(false),
+      mCaptureValid(false), mFrameShown(false) {}
 
 DeviceSDL3D::~DeviceSDL3D() {
     if (mOpen) {
         deleteHudTexturesQuietly();
         if (mContextMarker != 0) {
-            glDeleteTextures(1, &mContextMarker);
+            glDeleteLists(mContextMarker, 1);
             reportQuietly("deleting the context marker");
         }
     }
@@ -119,7 +120,7 @@ void DeviceSDL3D::setFullscreen(bool fullscreen) {
         throw std::exception();
     }
     mFullscreen = fullscreen;
-    // Asked before the textures are restored, which could take the marker's name.
+    // Judged before anything is made in the new context.
     if (!contextSurvived())
         beginContextGeneration();
     // The extension string belongs to the context, which may be a new one now.
@@ -132,14 +133,14 @@ void DeviceSDL3D::setFullscreen(bool fullscreen) {
 void DeviceSDL3D::beginContextGeneration() {
     static unsigned generations = 0;
     mContextGeneration = ++generations;
-    // A name becomes a texture object only once it is bound.
-    TN_GL(glGenTextures(1, &mContextMarker));
-    TN_GL(glBindTexture(GL_TEXTURE_2D, mContextMarker));
-    TN_GL(glBindTexture(GL_TEXTURE_2D, 0));
+    // An empty display list: no texture name of the context is taken by it.
+    TN_GL(mContextMarker = glGenLists(1));
+    TN_GL(glNewList(mContextMarker, GL_COMPILE));
+    TN_GL(glEndList());
 }
 
 bool DeviceSDL3D::contextSurvived() const {
-    return mContextMarker != 0 && glIsTexture(mContextMarker) == GL_TRUE;
+    return mContextMarker != 0 && glIsList(mContextMarker) == GL_TRUE;
 }
 
 void DeviceSDL3D::releaseContextObjects() {

@@ -23,7 +23,7 @@ class HUDBase;
 // Context generations: GL objects an effect makes itself (outside the texture
 // manager) are not rebuilt by the device. Instead every GL context the device
 // opens gets a generation number, unique in the process, and a switch that
-// really replaced the context (the device's own marker texture is gone from it)
+// really replaced the context (the device's own marker display list is gone from it)
 // moves to a new one before any texture is restored. An effect keeps the
 // generation its raw objects were made in and, when getContextGeneration()
 // differs, makes them again without deleting the old names, which the new
@@ -95,7 +95,7 @@ private:
     // Gives up every GL object of the context: textures and HUD textures.
     void releaseContextObjects();
     void deleteHudTexturesQuietly() noexcept;
-    // A new generation for a fresh context, with a marker texture made in it.
+    // A new generation for a fresh context, with a marker display list made in it.
     void beginContextGeneration();
     // Whether the marker made in this generation's context is still there.
     bool contextSurvived() const;
@@ -107,7 +107,7 @@ private:
     const char* mExtensions; // owned by OpenGL; fetched again with every new context
     Pelkar::TextureManager* mTextureManager;
     unsigned mContextGeneration;
-    GLuint mContextMarker; // a texture of the device's own in the current context
+    GLuint mContextMarker; // a display list of the device's own in the current context
 
     bool mCaptureRequested;
     bool mCaptureValid;                  // mCapture holds the frame shown last
