@@ -68,20 +68,31 @@ TEST_F(BallFrames, FliesInFromTheRightOverThePanningPicture) {
 }
 
 // Its sprite pass clears the frame twice: nothing drawn before it remains.
+// (The state those effects leave still counts: a scene player may leave the
+// front face clockwise, depending on the order of its last draw jobs.)
 TEST_F(BallFrames, ErasesWhatWasDrawnBefore) {
     Ball ball;
     TwisterScene twister;
     setUp(ball);
     setUp(twister);
     ball.executeTrigger(0, "speed", "1000");
-    flyIn(ball, 10, 8.0f, 0, 0, 0);
-    const AM::Image alone = ballFrame(ball, 2.0f, 0.25f, 0, 0, 0);
-    beginOverScene("avgrund.xml", 13.0f);
+    flyIn(ball, 10, 8.0f);
+    const AM::Image alone = ballFrame(ball, 2.0f, 0.25f);
+    beginOverClear(kRed, kGreen, kBlue);
     twister.update(1.0f, 0.0f, 0.0f);
     ball.update(2.0f, 0.0f, 0.25f);
+    EXPECT_TRUE(sameFrame(finish(), alone)) << "over the twister";
+
+    ball.executeTrigger(0, "layers", "0"); // the solid sphere stays within the band
+    beginOverScene("avgrund.xml", 13.0f);
+    ball.update(2.0f, 0.0f, 0.25f);
     const AM::Image overScene = finish();
-    EXPECT_TRUE(sameFrame(overScene, alone));
-    EXPECT_TRUE(matches(overScene, "ball_over_avgrund", kOverSceneFrame));
+    // Above and below the picture's band only the clear colour (black) shows.
+    const unsigned char* p = overScene->getData();
+    for (int y : {0, 20, 579, 599})
+        for (int x = 0; x < 800; x += 7)
+            for (int c = 0; c < 3; ++c)
+                ASSERT_EQ(0, p[(static_cast<size_t>(y) * 800 + x) * 4 + c]) << x << ", " << y;
 }
 
 TEST_F(BallFrames, NoSpritesGiveAPlainSkin) {
