@@ -143,6 +143,23 @@ TEST_F(BallFrames, PreBallEndsWhereTheBallBegins) {
     EXPECT_LT(d.meanDifference, 0.5) << "max " << d.maxDifference;
 }
 
+TEST_F(BallFrames, AMissingPanoramaFailsSetupNamingIt) {
+    AM::ArchiveManager empty;
+    empty.addArchive(std::string(YD_OUTPUT_DIR) + "/no_such_folder/");
+    Ball ball;
+    PreBall preball;
+    for (Tolvenhark::Effect3D* effect :
+         {static_cast<Tolvenhark::Effect3D*>(&ball), static_cast<Tolvenhark::Effect3D*>(&preball)}) {
+        try {
+            effect->setupInternal(&device(), &empty);
+            ADD_FAILURE() << "set up without its picture";
+        } catch (const std::exception& error) {
+            EXPECT_NE(std::string(error.what()).find("ballbg.jpg"), std::string::npos) << error.what();
+        }
+        EXPECT_FALSE(effect->isInitialised());
+    }
+}
+
 using BallAfterContextLoss = EffectTest::EffectFramesLosingContext;
 
 TEST_F(BallAfterContextLoss, SpritesAndSkinAreMadeAgain) {
