@@ -35,11 +35,8 @@ TEST_F(CelShading, TheRampTextureHoldsTheBandsWithNearestFiltering) {
     EXPECT_EQ(GL_NEAREST, filter);
 }
 
-// One quad facing the viewer comes out white, and drawCell leaves the state the
-// effects after it start from.
-TEST_F(CelShading, AFaceTowardTheViewerIsWhiteAndTheStateIsLeftAsDocumented) {
-    dovik64k::createTexture();
-    dovik64k::Polyhedron quad;
+// One quad over the middle of the view, three units in front of the eye.
+void makeQuadFacingTheViewer(dovik64k::Polyhedron& quad) {
     quad.pointCount = 4;
     quad.points = new dovik64k::Point3D[4]{{-1, -1, -3}, {1, -1, -3}, {-1, 1, -3}, {1, 1, -3}};
     quad.polygonCount = 1;
@@ -47,6 +44,14 @@ TEST_F(CelShading, AFaceTowardTheViewerIsWhiteAndTheStateIsLeftAsDocumented) {
     quad.polygons[0].count = 4;
     quad.polygons[0].indices = new int[4]{0, 1, 2, 3};
     quad.calcNormals();
+}
+
+// One quad facing the viewer comes out white, and drawCell leaves the state the
+// effects after it start from.
+TEST_F(CelShading, AFaceTowardTheViewerIsWhiteAndTheStateIsLeftAsDocumented) {
+    dovik64k::createTexture();
+    dovik64k::Polyhedron quad;
+    makeQuadFacingTheViewer(quad);
 
     device().beginFrame();
     glClearColor(0, 0, 0, 1);
@@ -77,13 +82,7 @@ TEST_F(CelShading, AFaceTowardTheViewerIsWhiteAndTheStateIsLeftAsDocumented) {
 TEST_F(CelShading, ArraysLeftEnabledBeforeDoNotFeedTheMesh) {
     dovik64k::createTexture();
     dovik64k::Polyhedron quad;
-    quad.pointCount = 4;
-    quad.points = new dovik64k::Point3D[4]{{-1, -1, -3}, {1, -1, -3}, {-1, 1, -3}, {1, 1, -3}};
-    quad.polygonCount = 1;
-    quad.polygons = new dovik64k::qPolygon[1];
-    quad.polygons[0].count = 4;
-    quad.polygons[0].indices = new int[4]{0, 1, 2, 3};
-    quad.calcNormals();
+    makeQuadFacingTheViewer(quad);
 
     const GLfloat red[16] = {1, 0, 0, 1, 1, 0, 0, 1, 1, 0, 0, 1, 1, 0, 0, 1};
     const GLfloat normals[12] = {0};
