@@ -1,8 +1,10 @@
 #include "demoeffects.h"
 
+#include "ball.h"
 #include "blood.h"
 #include "circle.h"
 #include "clear.h"
+#include "crashscene.h"
 #include "drevplayer.h"
 #include "flash.h"
 #include "greetings.h"
@@ -10,6 +12,10 @@
 #include "hypno.h"
 #include "loading.h"
 #include "overlay.h"
+#include "preball.h"
+#include "radialblur.h"
+#include "render2texture.h"
+#include "twister.h"
 #include "yelvaran.h"
 
 #include "tn_base.h"
@@ -33,9 +39,14 @@ DemoEffects::DemoEffects(Tolvenhark::Base& base) {
     mEffects.reserve(kMaxEffects);
     try {
         Clear* clear = make<Clear>();
+        RadialBlur* blur = make<RadialBlur>();
         Hypno* hypno = make<Hypno>();
+        TwisterScene* twister = make<TwisterScene>();
         Greetings* greetings = make<Greetings>();
         Greetings* greetings2 = make<Greetings>();
+        Render2Texture* render2texture = make<Render2Texture>();
+        CrashScene* crash = make<CrashScene>();
+        Ball* ball = make<Ball>();
         DrevPlayer* drev = make<DrevPlayer>("avgrund.xml", 2000.0f);
         DrevPlayer* podium = make<DrevPlayer>("katedral.xml", 2000.0f);
         Circle* circle = make<Circle>();
@@ -43,19 +54,26 @@ DemoEffects::DemoEffects(Tolvenhark::Base& base) {
         Havrune* havrune = make<Havrune>();
         Loading* loading = make<Loading>();
         Overlay* overlay = make<Overlay>();
+        PreBall* preball = make<PreBall>();
         Blood* blood = make<Blood>();
         Yelvaran* yelvaran = make<Yelvaran>();
 
         base.addEffect("clear", clear);
+        base.addEffect("blur", blur);
         base.addEffect("hypno", hypno);
+        base.addEffect("twister", twister);
         base.addEffect("greetings", greetings);
         base.addEffect("greetings2", greetings2);
+        base.addEffect("render2texture", render2texture);
+        base.addEffect("crash", crash);
+        base.addEffect("ball", ball);
         base.addEffect("drev", drev);
         base.addEffect("circle", circle);
         base.addEffect("podium", podium);
         base.addEffect("flash", flash);
         base.addEffect("havrune", havrune);
         base.addEffect("overlay", overlay);
+        base.addEffect("preball", preball);
         base.addEffect("blood", blood);
         base.addEffect("yelvaran", yelvaran);
         // Set up before every bound effect and drawn through the loading phase.

@@ -48,6 +48,19 @@ void GLDeviceTest::TearDown() {
     mDevice.reset();
 }
 
+bool ContextLosingDevice::switchVideoMode(bool fullscreen) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The X server may refuse a new connection for a moment when busy.
+    int attempts = 0;
+    while (SDL_InitSubSystem(SDL_INIT_VIDEO) < 0) {
+        if (++attempts == 40)
+            return false;
+        usleep(50 * 1000);
+    }
+    setGLAttributes();
+    return DeviceSDL3D::switchVideoMode(fullscreen);
+}
+
 AM::Image makeImage(int width, int height) {
     AM::Image image(new AM::ImageObject());
     image->resize(width, height);

@@ -47,6 +47,14 @@ protected:
     std::unique_ptr<Tolvenhark::DeviceSDL3D> mDevice;
 };
 
+// A device whose full-screen switch replaces the whole video subsystem, so that
+// the GL context, and every GL object in it, is gone for good: SDL keeps the
+// context across a switch under Xvfb, where a real display may not.
+class ContextLosingDevice : public Tolvenhark::DeviceSDL3D {
+protected:
+    bool switchVideoMode(bool fullscreen) override;
+};
+
 // A private, writable picture of the given size.
 AM::Image makeImage(int width, int height);
 

@@ -2,6 +2,8 @@
 
 #include "tn_glinclude.h"
 
+#include <initializer_list>
+
 namespace dovik64k {
 
 unsigned int cellshadeTexture = 0;
@@ -128,6 +130,12 @@ void Polyhedron::drawCell() {
     glEnable(GL_CULL_FACE);
     glEnable(GL_TEXTURE_1D);
     glBindTexture(GL_TEXTURE_1D, cellshadeTexture);
+    // Only the two arrays below may feed the draw: one left enabled by an
+    // effect before (a scene player leaves its interleaved arrays on) would be
+    // read at this mesh's indices, past the end of that effect's buffer.
+    for (GLenum stale : {GL_NORMAL_ARRAY, GL_COLOR_ARRAY, GL_SECONDARY_COLOR_ARRAY, GL_FOG_COORD_ARRAY,
+                         GL_INDEX_ARRAY, GL_EDGE_FLAG_ARRAY})
+        glDisableClientState(stale);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glVertexPointer(3, GL_FLOAT, 0, points);

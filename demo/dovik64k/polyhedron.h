@@ -44,7 +44,8 @@ public:
     void drawTex() const;
     // Cel-shaded through cellshadeTexture, from client arrays, one
     // glDrawElements per polygon. Leaves GL_TEXTURE_2D and GL_LIGHTING enabled,
-    // GL_TEXTURE_1D and GL_BLEND disabled, GL_COLOR_MATERIAL and GL_CULL_FACE enabled.
+    // GL_TEXTURE_1D and GL_BLEND disabled, GL_COLOR_MATERIAL and GL_CULL_FACE
+    // enabled, and every client vertex array disabled.
     void drawCell();
 
     void setOrientation(const Point3D& a, const Point3D& b);

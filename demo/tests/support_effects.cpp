@@ -11,6 +11,17 @@ namespace EffectTest {
 
 const std::string kGoldens = std::string(YD_SOURCE_DIR) + "/demo/tests/goldens";
 
+::testing::AssertionResult sameFrame(const AM::Image& actual, const AM::Image& expected) {
+    if (actual->getWidth() != expected->getWidth() || actual->getHeight() != expected->getHeight())
+        return ::testing::AssertionFailure() << "the frames differ in size";
+    const TestSupport::Difference d = TestSupport::compareImages(
+        actual->getData(), expected->getData(), actual->getWidth(), actual->getHeight(), nullptr);
+    if (d.maxDifference == 0)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << d.differingPixels << " pixels differ, by up to " << d.maxDifference;
+}
+
 void EffectFrames::SetUp() {
     TestSupport::GLDeviceTest::SetUp();
     if (IsSkipped() || HasFatalFailure())
@@ -61,6 +72,12 @@ void EffectFrames::beginOverScene(const std::string& description, float sceneTim
 ::testing::AssertionResult EffectFrames::matches(const AM::Image& frame, const std::string& golden,
                                                  const TestSupport::Tolerance& tolerance) {
     return TestSupport::matchesGolden(frame, kGoldens, golden, tolerance);
+}
+
+void EffectFramesLosingContext::loseContext() {
+    const unsigned generation = device().getContextGeneration();
+    device().setFullscreen(false);
+    EXPECT_NE(generation, device().getContextGeneration()) << "the switch kept its context";
 }
 
 } // namespace EffectTest

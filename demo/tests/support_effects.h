@@ -23,6 +23,9 @@ extern const std::string kGoldens;
 // Frames over a scene: the scene player draws the same pixels on every run.
 const TestSupport::Tolerance kOverSceneFrame = TestSupport::kExactFrame;
 
+// Two frames of this renderer, byte for byte (an effect that draws nothing).
+::testing::AssertionResult sameFrame(const AM::Image& actual, const AM::Image& expected);
+
 class EffectFrames : public TestSupport::GLDeviceTest {
 protected:
     void SetUp() override;
@@ -53,6 +56,15 @@ private:
     Clear mBackground;
     std::unique_ptr<DrevPlayer> mAbyss;
     std::unique_ptr<DrevPlayer> mCathedral;
+};
+
+// The same frames on a device whose full-screen switch loses the GL context,
+// for effects that make GL objects of their own and must make them again.
+class EffectFramesLosingContext : public EffectFrames {
+protected:
+    Tolvenhark::DeviceSDL3D* createDevice() override { return new TestSupport::ContextLosingDevice(); }
+    // A switch that replaces the context (and every raw GL object in it).
+    void loseContext();
 };
 
 } // namespace EffectTest

@@ -38,11 +38,17 @@ void reportQuietly(const char* what) noexcept {
 
 DeviceSDL3D::DeviceSDL3D()
     : mHudTexture(0), mMiniHudTexture(0), mAttribsPushed(false), mExtensions(nullptr),
-      mTextureManager(nullptr), mCaptureRequested(false), mCaptureValid(false), mFrameShown(false) {}
+      mTextureManager(nullptr), mContextGeneration(0), mContextMarker(0), mCaptureRequested(false),
+      mCaptureValid(false), mFrameShown(false) {}
 
 DeviceSDL3D::~DeviceSDL3D() {
-    if (mOpen)
+    if (mOpen) {
         deleteHudTexturesQuietly();
+        if (mContextMarker != 0) {
+            glDeleteLists(mContextMarker, 1);
+            reportQuietly("deleting the context marker");
+        }
+    }
     delete mTextureManager;
 }
 
@@ -83,6 +89,7 @@ void DeviceSDL3D::open(const std::string& caption, int width, int height, bool f
     SDL_EnableKeyRepeat(500, 30);
     mExtensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
     mOpen = true;
+    beginContextGeneration();
 
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -113,11 +120,27 @@ void DeviceSDL3D::setFullscreen(bool fullscreen) {
         throw std::exception();
     }
     mFullscreen = fullscreen;
+    // Judged before anything is made in the new context.
+    if (!contextSurvived())
+        beginContextGeneration();
     // The extension string belongs to the context, which may be a new one now.
     mExtensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
     mCaptureValid = mFrameShown = false;
     if (mTextureManager)
         mTextureManager->restore();
+}
+
+void DeviceSDL3D::beginContextGeneration() {
+    static unsigned generations = 0;
+    mContextGeneration = ++generations;
+    // An empty display list: no texture name of the context is taken by it.
+    TN_GL(mContextMarker = glGenLists(1));
+    TN_GL(glNewList(mContextMarker, GL_COMPILE));
+    TN_GL(glEndList());
+}
+
+bool DeviceSDL3D::contextSurvived() const {
+    return mContextMarker != 0 && glIsList(mContextMarker) == GL_TRUE;
 }
 
 void DeviceSDL3D::releaseContextObjects() {

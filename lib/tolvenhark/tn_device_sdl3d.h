@@ -20,6 +20,15 @@ class HUDBase;
 // switches between window and full screen, rebuilding its textures around the
 // change of context.
 //
+// Context generations: GL objects an effect makes itself (outside the texture
+// manager) are not rebuilt by the device. Instead every GL context the device
+// opens gets a generation number, unique in the process, and a switch that
+// really replaced the context (the device's own marker display list is gone from it)
+// moves to a new one before any texture is restored. An effect keeps the
+// generation its raw objects were made in and, when getContextGeneration()
+// differs, makes them again without deleting the old names, which the new
+// context may already have given to other objects (Effect3D::contextReplaced).
+//
 // Screenshots: the back buffer is undefined once it has been swapped, so a
 // frame to be captured is read back inside endFrame(), just before the swap,
 // when requestCapture() asked for it; getScreenShot() after that endFrame()
@@ -61,6 +70,8 @@ public:
     GLuint getHudTexture() const { return mHudTexture; }
     GLuint getMiniHudTexture() const { return mMiniHudTexture; }
     bool areAttribsPushed() const { return mAttribsPushed; }
+    // The generation of the current GL context; never 0 once the window is open.
+    unsigned getContextGeneration() const { return mContextGeneration; }
 
     // The placement arithmetic, apart from GL. W x H is the window, w x h the canvas.
     static Quad hudQuad(int W, int H, int w, int h);
@@ -84,6 +95,10 @@ private:
     // Gives up every GL object of the context: textures and HUD textures.
     void releaseContextObjects();
     void deleteHudTexturesQuietly() noexcept;
+    // A new generation for a fresh context, with a marker display list made in it.
+    void beginContextGeneration();
+    // Whether the marker made in this generation's context is still there.
+    bool contextSurvived() const;
     void readPixels(GLenum buffer, GLenum format, unsigned char* out) const;
 
     GLuint mHudTexture;
@@ -91,6 +106,8 @@ private:
     bool mAttribsPushed;
     const char* mExtensions; // owned by OpenGL; fetched again with every new context
     Pelkar::TextureManager* mTextureManager;
+    unsigned mContextGeneration;
+    GLuint mContextMarker; // a display list of the device's own in the current context
 
     bool mCaptureRequested;
     bool mCaptureValid;                  // mCapture holds the frame shown last

@@ -19,8 +19,23 @@ void Effect3D::setupInternal(DeviceSDL* device, AM::ArchiveManager* archives) {
     mTextureManager = textures;
     mArchiveManager = archives;
     mTextureManager->setArchiveManager(archives);
+    mContextGeneration = glDevice->getContextGeneration();
     setup(*archives);
     mInitialised = true;
+}
+
+unsigned Effect3D::contextGeneration() const {
+    // Set up only on the OpenGL device (setupInternal refuses any other).
+    const DeviceSDL3D* device = static_cast<const DeviceSDL3D*>(mDevice);
+    return device ? device->getContextGeneration() : 0;
+}
+
+bool Effect3D::contextReplaced() {
+    const unsigned current = contextGeneration();
+    if (current == mContextGeneration)
+        return false;
+    mContextGeneration = current;
+    return true;
 }
 
 } // namespace Tolvenhark

@@ -139,6 +139,45 @@ void addLettersAndPictures(Script::ScriptEngine& engine) {
     addLogo(engine);
 }
 
+// After the song: the frame copies, the twister and the ball, each plainly in
+// view over a clear of their own. The twister's arms are fed back through the
+// zoom blur, then captured and shattered four times (each crash turns the
+// tiles another way); the panorama builds up from tiles, and the ball flies in
+// over it, chasing new targets.
+void addFrameCopies(Script::ScriptEngine& engine) {
+    const float from = 102.0f;
+    Script::Effect* clear = addEffect(engine.effects, "clear", from, from + 22.0f);
+    addTrigger(clear, "color", "004010026", 0.0f);
+    addTrigger(clear, "color", "000000000", 12.0f);
+    addTrigger(clear, "color", "014024070", 15.0f); // the ground of the ball's skin
+
+    Script::Effect* twister = addEffect(engine.effects, "twister", from, from + 12.0f);
+    addSpline(twister, "speed", "smooth", {{0.0f, 8.0f}, {6.0f, 20.0f}, {12.0f, 12.0f}});
+
+    Script::Effect* blur = addEffect(engine.effects, "blur", from + 2.0f, from + 6.0f);
+    addTrigger(blur, "amount", "0.85", 0.0f);
+    addTrigger(blur, "step", "0.08", 0.0f);
+    addTrigger(blur, "lowstep", "0.015", 0.0f);
+    addTrigger(blur, "falloffspeed", "0.6", 0.0f);
+    addTrigger(blur, "falloff", "", 2.0f);
+
+    addEffect(engine.effects, "render2texture", from + 6.0f, from + 12.0f);
+    Script::Effect* crash = addEffect(engine.effects, "crash", from + 6.0f, from + 12.0f);
+    addTrigger(crash, "speed", "1.2", 0.0f);
+    addTrigger(crash, "crash", "", 0.2f, 4, 1.4f);
+
+    addEffect(engine.effects, "preball", from + 12.0f, from + 15.0f);
+
+    Script::Effect* ball = addEffect(engine.effects, "ball", from + 15.0f, from + 22.0f);
+    addTrigger(ball, "speed", "1500", 0.0f);
+    addTrigger(ball, "layers", "10", 0.0f);
+    addTrigger(ball, "count", "16", 0.0f);
+    addTrigger(ball, "move", "", 2.5f, 3, 1.5f);
+    addSpline(ball, "alphastep", "linear", {{0.0f, 9.0f}, {7.0f, 6.0f}});
+    addSpline(ball, "step", "linear", {{0.0f, 3.0f}, {7.0f, 3.0f}});
+    addSpline(ball, "size", "smooth", {{0.0f, 20.0f}, {3.5f, 36.0f}, {7.0f, 24.0f}});
+}
+
 } // namespace
 
 void buildDemoScript(Script::ScriptEngine& engine) {
@@ -148,6 +187,7 @@ void buildDemoScript(Script::ScriptEngine& engine) {
     addSectionHits(engine);
     addFlashes(engine);
     addFrame(engine);
+    addFrameCopies(engine);
     addLettersAndPictures(engine);
 }
 

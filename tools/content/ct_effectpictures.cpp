@@ -1,5 +1,6 @@
 #include "ct_effectpictures.h"
 
+#include "ct_ballbg.h"
 #include "ct_havrune.h"
 #include "ct_pictures.h"
 #include "ct_textpictures.h"
@@ -45,6 +46,7 @@ const std::vector<PictureFile>& effectPictures() {
         {"havrune.png", havrunePng},
         {"yelvaran_ghost.png", ghostLogoPng},
         {"yelvaran.png", logoPng},
+        {"ballbg.jpg", ballBackgroundJpeg},
     };
     return pictures;
 }

@@ -35,11 +35,8 @@ TEST_F(CelShading, TheRampTextureHoldsTheBandsWithNearestFiltering) {
     EXPECT_EQ(GL_NEAREST, filter);
 }
 
-// One quad facing the viewer comes out white, and drawCell leaves the state the
-// effects after it start from.
-TEST_F(CelShading, AFaceTowardTheViewerIsWhiteAndTheStateIsLeftAsDocumented) {
-    dovik64k::createTexture();
-    dovik64k::Polyhedron quad;
+// One quad over the middle of the view, three units in front of the eye.
+void makeQuadFacingTheViewer(dovik64k::Polyhedron& quad) {
     quad.pointCount = 4;
     quad.points = new dovik64k::Point3D[4]{{-1, -1, -3}, {1, -1, -3}, {-1, 1, -3}, {1, 1, -3}};
     quad.polygonCount = 1;
@@ -47,6 +44,14 @@ TEST_F(CelShading, AFaceTowardTheViewerIsWhiteAndTheStateIsLeftAsDocumented) {
     quad.polygons[0].count = 4;
     quad.polygons[0].indices = new int[4]{0, 1, 2, 3};
     quad.calcNormals();
+}
+
+// One quad facing the viewer comes out white, and drawCell leaves the state the
+// effects after it start from.
+TEST_F(CelShading, AFaceTowardTheViewerIsWhiteAndTheStateIsLeftAsDocumented) {
+    dovik64k::createTexture();
+    dovik64k::Polyhedron quad;
+    makeQuadFacingTheViewer(quad);
 
     device().beginFrame();
     glClearColor(0, 0, 0, 1);
@@ -69,6 +74,33 @@ TEST_F(CelShading, AFaceTowardTheViewerIsWhiteAndTheStateIsLeftAsDocumented) {
     device().endFrame();
     EXPECT_EQ(255, centre[0]);
     EXPECT_EQ(255, centre[1]);
+    EXPECT_EQ(255, centre[2]);
+}
+
+// A colour array left enabled by an effect before (as a scene player leaves
+// its interleaved arrays) must not tint the mesh nor stay enabled after it.
+TEST_F(CelShading, ArraysLeftEnabledBeforeDoNotFeedTheMesh) {
+    dovik64k::createTexture();
+    dovik64k::Polyhedron quad;
+    makeQuadFacingTheViewer(quad);
+
+    const GLfloat red[16] = {1, 0, 0, 1, 1, 0, 0, 1, 1, 0, 0, 1, 1, 0, 0, 1};
+    const GLfloat normals[12] = {0};
+    device().beginFrame();
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glColor3f(1, 1, 1);
+    glColorPointer(4, GL_FLOAT, 0, red);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glNormalPointer(GL_FLOAT, 0, normals);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    quad.drawCell();
+    unsigned char centre[4];
+    glReadPixels(400, 300, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, centre);
+    EXPECT_FALSE(glIsEnabled(GL_COLOR_ARRAY));
+    EXPECT_FALSE(glIsEnabled(GL_NORMAL_ARRAY));
+    device().endFrame();
+    EXPECT_EQ(255, centre[1]) << "tinted by the stale colour array";
     EXPECT_EQ(255, centre[2]);
 }
 

@@ -16,27 +16,8 @@
 
 #include <cstring>
 #include <exception>
-#include <unistd.h>
 
 namespace {
-
-// Replaces the whole video subsystem during the switch, so that the GL
-// context, and every GL object in it, is gone for good.
-class ContextLosingDevice : public Tolvenhark::DeviceSDL3D {
-protected:
-    bool switchVideoMode(bool fullscreen) override {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        // The X server may refuse a new connection for a moment when busy.
-        int attempts = 0;
-        while (SDL_InitSubSystem(SDL_INIT_VIDEO) < 0) {
-            if (++attempts == 40)
-                return false;
-            usleep(50 * 1000);
-        }
-        setGLAttributes();
-        return DeviceSDL3D::switchVideoMode(fullscreen);
-    }
-};
 
 class NoModeDevice : public Tolvenhark::DeviceSDL3D {
 protected:
@@ -122,9 +103,25 @@ TEST_F(FullscreenSwitch, ToFullscreenAndBack) {
     switchAndBack();
 }
 
+// Where the context survives a switch, objects made outside the texture manager
+// survive with it, and the generation says so.
+TEST_F(FullscreenSwitch, AContextThatSurvivesKeepsItsGeneration) {
+    const unsigned generation = device().getContextGeneration();
+    EXPECT_NE(generation, 0u);
+    GLuint own = 0;
+    glGenTextures(1, &own);
+    glBindTexture(GL_TEXTURE_2D, own);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    device().setFullscreen(true);
+    device().setFullscreen(false);
+    EXPECT_TRUE(glIsTexture(own));
+    EXPECT_EQ(device().getContextGeneration(), generation);
+    glDeleteTextures(1, &own);
+}
+
 class FullscreenAfterContextLoss : public FullscreenSwitch {
 protected:
-    Tolvenhark::DeviceSDL3D* createDevice() override { return new ContextLosingDevice(); }
+    Tolvenhark::DeviceSDL3D* createDevice() override { return new TestSupport::ContextLosingDevice(); }
 };
 
 TEST_F(FullscreenAfterContextLoss, TexturesAndHudsAreRebuiltInTheNewContext) {
@@ -135,9 +132,13 @@ TEST_F(FullscreenAfterContextLoss, TexturesAndHudsAreRebuiltInTheNewContext) {
     glBindTexture(GL_TEXTURE_2D, stranger);
     glBindTexture(GL_TEXTURE_2D, 0);
     ASSERT_TRUE(glIsTexture(stranger));
+    const unsigned generation = device().getContextGeneration();
     device().setFullscreen(false);
     EXPECT_FALSE(glIsTexture(stranger)) << "the context survived the switch";
+    const unsigned replaced = device().getContextGeneration();
+    EXPECT_NE(replaced, generation) << "a new context is a new generation";
     switchAndBack();
+    EXPECT_NE(device().getContextGeneration(), replaced) << "every replacement counts";
 }
 
 class FullscreenWithoutVideoMode : public TestSupport::GLDeviceTest {

@@ -9,6 +9,8 @@
 
 #include "pk_texturemanager.h"
 
+#include "tn_glinclude.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -66,6 +68,68 @@ TEST_F(GLEffect3D, AnErrorOfTheEffectsSetupPassesThroughUnchanged) {
     }
     EXPECT_FALSE(effect.isInitialised());
     EXPECT_EQ(device().getTextureManager()->getTextureCount(), 0u);
+}
+
+// An effect with one texture of its own, made the way the demo's effects make
+// their raw GL objects: in setup, and again after the context was replaced.
+class RawTextureEffect : public Tolvenhark::Effect3D {
+public:
+    ~RawTextureEffect() override {
+        if (contextCurrent())
+            glDeleteTextures(1, &mTexture);
+    }
+    void setup(AM::ArchiveManager&) override { make(); }
+    void update(float, float, float) override {
+        if (contextReplaced()) {
+            ++mRemade;
+            make();
+        }
+    }
+    void make() {
+        glGenTextures(1, &mTexture);
+        glBindTexture(GL_TEXTURE_2D, mTexture);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+
+    GLuint mTexture = 0;
+    int mRemade = 0;
+};
+
+class GLEffect3DContextLoss : public TestSupport::GLDeviceTest {
+protected:
+    Tolvenhark::DeviceSDL3D* createDevice() override { return new TestSupport::ContextLosingDevice(); }
+};
+
+TEST_F(GLEffect3DContextLoss, RawObjectsAreMadeAgainOnceForEachLostContext) {
+    hudtest::Assets assets("gl_effect3d_context");
+    RawTextureEffect effect;
+    EXPECT_FALSE(effect.contextCurrent()) << "nothing made before setup";
+    effect.setupInternal(mDevice.get(), &assets.archives);
+    effect.update(0, 0, 0);
+    EXPECT_EQ(effect.mRemade, 0) << "setup made them in the current context";
+    EXPECT_TRUE(effect.contextCurrent());
+
+    device().setFullscreen(false);
+    EXPECT_FALSE(glIsTexture(effect.mTexture)) << "the old context is gone";
+    EXPECT_FALSE(effect.contextCurrent()) << "a destructor now must not delete the old name";
+    effect.update(0, 0, 0);
+    effect.update(0, 0, 0);
+    EXPECT_EQ(effect.mRemade, 1);
+    EXPECT_TRUE(glIsTexture(effect.mTexture));
+    EXPECT_EQ(effect.contextGeneration(), device().getContextGeneration());
+}
+
+TEST_F(GLEffect3D, WhereTheContextSurvivesNothingIsMadeAgain) {
+    hudtest::Assets assets("gl_effect3d_survive");
+    RawTextureEffect effect;
+    effect.setupInternal(mDevice.get(), &assets.archives);
+    const GLuint made = effect.mTexture;
+    device().setFullscreen(true);
+    device().setFullscreen(false);
+    effect.update(0, 0, 0);
+    EXPECT_EQ(effect.mRemade, 0);
+    EXPECT_EQ(effect.mTexture, made);
+    EXPECT_TRUE(glIsTexture(made));
 }
 
 } // namespace

@@ -52,7 +52,7 @@ TEST_F(StageFixture, EveryFileIsFoundThroughTheArchivesTheDemoAdds) {
     ASSERT_GE(archives.addArchive(bin + "../data/"), 0);
     ASSERT_GE(archives.addArchive("zip://" + bin + "../quenmaravostil.yqd"), 0);
     for (const char* name : {"tolvenhark.xml", "tolvenhark.font", "tolvenhark_logo.png", "quenmaravostil.ogg",
-                             "quenmaravostil_script.xml", "overlay.png"})
+                             "quenmaravostil_script.xml", "overlay.png", "ballbg.jpg"})
         EXPECT_FALSE(archives.readFile(name).isNull()) << name;
     // The music, script and pictures come from the zip archive, not from a folder.
     EXPECT_FALSE(fs::exists(stage / "quenmaravostil.ogg"));
@@ -65,7 +65,8 @@ TEST_F(StageFixture, EveryFileIsFoundThroughTheArchivesTheDemoAdds) {
     ASSERT_EQ("demo", it.getRoot().name);
     std::set<std::string> elements;
     while (++it)
-        if (it->type == Xml::XmlTag::ELEMENT) elements.insert(it->name);
+        if (it->type == Xml::XmlTag::ELEMENT)
+            elements.insert(it->name);
     EXPECT_EQ((std::set<std::string>{"time", "hud", "window", "music", "script"}), elements);
 
     AM::Image overlay = archives.loadImage("overlay.png");
@@ -129,7 +130,8 @@ TEST(DemoScript, LoadsBackWholeAndEndsAfterTheEffectsPastTheSoundtrack) {
         EXPECT_LT(e->start, e->end) << e->name;
     }
     EXPECT_EQ((std::set<std::string>{"clear", "drev", "podium", "circle", "blood", "flash", "overlay",
-                                     "hypno", "greetings", "greetings2", "havrune", "yelvaran"}),
+                                     "hypno", "greetings", "greetings2", "havrune", "yelvaran",
+                                     "twister", "blur", "render2texture", "crash", "preball", "ball"}),
               names);
     // Drawing order: a background first, and the frame over every effect it meets.
     EXPECT_EQ("clear", engine.effects.front()->name);
@@ -187,7 +189,8 @@ TEST(Pictures, TheOverlayIsClearInTheMiddleAndDarkTowardsTheFrame) {
     EXPECT_EQ(255, alpha(0, 0));
     EXPECT_EQ(255, alpha(n - 1, n / 2));
     EXPECT_GE(alpha(10, n / 2), 229); // the thin rule inside the border
-    for (int x = 100; x > 20; x -= 10) EXPECT_LT(alpha(x, n / 2), alpha(x - 10, n / 2)) << x;
+    for (int x = 100; x > 20; x -= 10)
+        EXPECT_LT(alpha(x, n / 2), alpha(x - 10, n / 2)) << x;
 }
 
 } // namespace
