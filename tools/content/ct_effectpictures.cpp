@@ -1,5 +1,6 @@
 #include "ct_effectpictures.h"
 
+#include "ct_glowpictures.h"
 #include "ct_pictures.h"
 
 namespace Content {
@@ -10,11 +11,23 @@ Bytes overlayPng(AM::ImageManager& images) {
     return encodePng(images, overlay);
 }
 
+Bytes sunPng(AM::ImageManager& images) {
+    AM::Image sun = makeSunSprite(128);
+    return encodePng(images, sun);
+}
+
+Bytes envPng(AM::ImageManager& images) {
+    AM::Image environment = makeMetalEnvironment(256);
+    return encodePng(images, environment);
+}
+
 } // namespace
 
 const std::vector<PictureFile>& effectPictures() {
     static const std::vector<PictureFile> pictures = {
         {"overlay.png", overlayPng},
+        {"sun.png", sunPng},
+        {"env.png", envPng},
     };
     return pictures;
 }
