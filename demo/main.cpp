@@ -5,8 +5,13 @@
 #include "circle.h"
 #include "clear.h"
 #include "drevplayer.h"
+#include "fire.h"
 #include "flash.h"
+#include "meta.h"
 #include "overlay.h"
+#include "particles.h"
+#include "static.h"
+#include "sun.h"
 
 #include "tn_base.h"
 
@@ -53,18 +58,29 @@ void play() {
 
     EffectList effects;
     Clear* clear = effects.make<Clear>();
+    ParticlesScene* particles = effects.make<ParticlesScene>();
+    Static* noise = effects.make<Static>();
     DrevPlayer* drev = effects.make<DrevPlayer>("avgrund.xml", 2000.0f);
     DrevPlayer* podium = effects.make<DrevPlayer>("katedral.xml", 2000.0f);
+    Meta* meta = effects.make<Meta>();
+    meta->engine = &podium->getEngine();
     Circle* circle = effects.make<Circle>();
     Flash* flash = effects.make<Flash>();
+    Sun* sun = effects.make<Sun>();
+    Fire* fire = effects.make<Fire>();
     Overlay* overlay = effects.make<Overlay>();
     Blood* blood = effects.make<Blood>();
 
     base.addEffect("clear", clear);
+    base.addEffect("particles", particles);
+    base.addEffect("static", noise);
+    base.addEffect("meta", meta);
     base.addEffect("drev", drev);
     base.addEffect("circle", circle);
     base.addEffect("podium", podium);
     base.addEffect("flash", flash);
+    base.addEffect("sun", sun);
+    base.addEffect("fire", fire);
     base.addEffect("overlay", overlay);
     base.addEffect("blood", blood);
 
