@@ -119,17 +119,49 @@ TEST(DemoScript, LoadsBackWholeAndLastsAsLongAsTheSoundtrack) {
     Script::ScriptEngine engine;
     Script::LoadXML loader;
     ASSERT_TRUE(loader.loadMem(text.data(), static_cast<long>(text.size()), engine));
-    EXPECT_FLOAT_EQ(102.0f, engine.endTime);
+    EXPECT_FLOAT_EQ(190.0f, engine.endTime);
     std::set<std::string> names;
+    const Script::Effect* lastOfSong = nullptr;
     for (const Script::Effect* e : engine.effects) {
         names.insert(e->name);
         EXPECT_TRUE(e->enabled) << e->name;
         EXPECT_LT(e->start, e->end) << e->name;
+        if (e->start < 102.0f)
+            lastOfSong = e;
     }
-    EXPECT_EQ((std::set<std::string>{"clear", "drev", "podium", "circle", "blood", "flash", "overlay"}), names);
-    // Drawing order: the background first, the frame over everything last.
+    EXPECT_EQ((std::set<std::string>{"clear", "drev", "podium", "circle", "blood", "flash", "overlay", "fire", "sun",
+                                     "particles", "static", "meta"}),
+              names);
+    // Drawing order: the background first, the frame over everything of the song last.
     EXPECT_EQ("clear", engine.effects.front()->name);
-    EXPECT_EQ("overlay", engine.effects.back()->name);
+    ASSERT_NE(nullptr, lastOfSong);
+    EXPECT_EQ("overlay", lastOfSong->name);
+}
+
+// Each window after the song has a background of its own under it, and an
+// effect that reads what another drew comes after it, over the same time.
+TEST(DemoScript, TheLightsWindowClearsFirstAndDrawsTheMetaballsAfterTheCathedral) {
+    Script::ScriptEngine engine;
+    Content::buildDemoScript(engine);
+    std::vector<const Script::Effect*> window;
+    for (const Script::Effect* e : engine.effects)
+        if (e->start >= 168.0f && e->end <= 190.0f)
+            window.push_back(e);
+    ASSERT_FALSE(window.empty());
+    EXPECT_EQ("clear", window.front()->name);
+    EXPECT_EQ(168.0f, window.front()->start);
+    EXPECT_EQ(190.0f, window.front()->end);
+    const Script::Effect* podium = nullptr;
+    for (const Script::Effect* e : window) {
+        if (e->name == "podium")
+            podium = e;
+        if (e->name == "meta") {
+            ASSERT_NE(nullptr, podium) << "meta before the cathedral it draws in";
+            EXPECT_EQ(podium->start, e->start);
+            EXPECT_EQ(podium->end, e->end);
+        }
+    }
+    EXPECT_EQ("static", window.back()->name) << "the noise lies over the cathedral";
 }
 
 TEST(Pictures, TheOverlayIsClearInTheMiddleAndDarkTowardsTheFrame) {
