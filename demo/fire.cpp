@@ -77,13 +77,18 @@ void Fire::update(float, float deltaTime, float) {
 
     advance(deltaTime);
     for (const particle& p : particles) {
+        // A clear quad leaves the picture as it is, blended and without depth:
+        // half the particles at any time, all of them at intensity 0.
+        const float alpha = alphaOf(p);
+        if (alpha <= 0.0f)
+            continue;
         const float r = p.life / 1.42f * size;
         glLoadIdentity();
         glTranslatef(std::sin(p.angle) * r, std::cos(p.angle) * r, 0.0f);
         glRotatef(p.rotationX, 1, 0, 0);
         glRotatef(p.rotationY, 0, 1, 0);
         glRotatef(p.rotationZ, 0, 0, 1);
-        glColor4f(p.red, p.green, p.blue, alphaOf(p));
+        glColor4f(p.red, p.green, p.blue, alpha);
         const float h = p.size / 1.4f;
         glBegin(GL_QUADS);
         glVertex3f(h, -h, 0);
@@ -94,6 +99,9 @@ void Fire::update(float, float deltaTime, float) {
         GL_REPORT_ERROR("fire", __LINE__, "glEnd()");
     }
 
+    // The colour the last particle leaves, drawn or not, for the effects after.
+    const particle& last = particles[kParticles - 1];
+    glColor4f(last.red, last.green, last.blue, alphaOf(last));
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
     glDisable(GL_BLEND);

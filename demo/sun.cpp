@@ -71,11 +71,16 @@ void Sun::update(float time, float deltaTime, float) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     sprite.bind();
     glRotatef(rotate, 0, 0, 1);
+    float flicker = 0.0f;
     for (stardate* s : sprites) {
         // One rand() per sprite every frame, even at alpha 0: the flicker, and
         // the sequence every later draw of the frame depends on.
-        glColor4f(1, 1, 1, static_cast<float>(0.1 * randomUnit() + 0.2) * alpha);
+        flicker = static_cast<float>(0.1 * randomUnit() + 0.2) * alpha;
         rise(*s, deltaTime);
+        // Added at opacity 0 or below, a sprite adds nothing.
+        if (flicker <= 0.0f)
+            continue;
+        glColor4f(1, 1, 1, flicker);
         const float h = s->size;
         glPushMatrix();
         glTranslatef(xOf(*s), s->y, s->z);
@@ -92,4 +97,8 @@ void Sun::update(float time, float deltaTime, float) {
         glEnd();
         glPopMatrix();
     }
+    // The colour and texture coordinate the last sprite leaves, drawn or not,
+    // for the effects after.
+    glColor4f(1, 1, 1, flicker);
+    glTexCoord2f(0, 1);
 }

@@ -8,12 +8,12 @@
 #include "pk_node.h"
 #include "tn_glinclude.h"
 
-#include <cstring>
 #include <string>
 
 namespace {
 
 using EffectTest::EffectFrames;
+using EffectTest::identical;
 using EffectTest::kOverSceneFrame;
 
 class Metaballs : public EffectFrames {
@@ -32,12 +32,6 @@ protected:
 
     Meta meta;
 };
-
-bool samePicture(const AM::Image& a, const AM::Image& b) {
-    const size_t bytes = static_cast<size_t>(a->getWidth()) * a->getHeight() * 4;
-    return a->getWidth() == b->getWidth() && a->getHeight() == b->getHeight() &&
-           std::memcmp(a->getData(), b->getData(), bytes) == 0;
-}
 
 TEST_F(Metaballs, FloatAboveTheAltarDepthTestedInTheCathedral) {
     meta.engine = &scene("katedral.xml").getEngine();
@@ -70,7 +64,7 @@ TEST_F(Metaballs, StandStillAndRedrawTheSameWhilePaused) {
     const Meta::ball before = meta.balls[0];
     const AM::Image first = frame(10.0f, 0.0f);
     const AM::Image second = frame(10.0f, 0.0f);
-    EXPECT_TRUE(samePicture(first, second));
+    EXPECT_TRUE(identical(first, second));
     frame(10.0f, -1.0f); // a seek backward
     EXPECT_EQ(before.x, meta.balls[0].x);
     EXPECT_EQ(before.tx, meta.balls[0].tx);
@@ -122,7 +116,7 @@ TEST_F(Metaballs, AMissingEnvironmentPictureFailsSetupNamingIt) {
         meta.setupInternal(&device(), &empty);
         ADD_FAILURE() << "no error";
     } catch (const std::exception& error) {
-        EXPECT_NE(nullptr, std::strstr(error.what(), "env.png")) << error.what();
+        EXPECT_NE(std::string::npos, std::string(error.what()).find("env.png")) << error.what();
     }
     EXPECT_FALSE(meta.isInitialised());
 }

@@ -17,6 +17,7 @@
 namespace {
 
 using EffectTest::EffectFrames;
+using EffectTest::identical;
 using EffectTest::kOverSceneFrame;
 
 typedef EffectFrames ParticleEffects;
@@ -208,6 +209,29 @@ TEST_F(ParticleEffects, RandomNumbersTakenPerFrame) {
     sun.sprite.release();
 }
 
+TEST_F(ParticleEffects, AtNoOpacityFireAndSunLeaveThePictureAndTheLastColour) {
+    std::unique_ptr<Fire> fire(new Fire());
+    Sun sun;
+    setUpSeeded(*fire, 1);
+    setUp(sun);
+    fire->updateSpline(0, "size", 10.0f);
+    beginOverClear();
+    const AM::Image plain = readFrame();
+    fire->update(1.0f, 0.1f, 0.0f);
+    float colour[4];
+    glGetFloatv(GL_CURRENT_COLOR, colour);
+    const Fire::particle& last = fire->particles[Fire::kParticles - 1];
+    EXPECT_EQ(last.red, colour[0]);
+    EXPECT_EQ(0.0f, colour[3]) << "the last particle's colour, at intensity 0";
+    sun.update(1.0f, 0.1f, 0.0f);
+    glGetFloatv(GL_CURRENT_COLOR, colour);
+    EXPECT_EQ(1.0f, colour[0]);
+    EXPECT_EQ(0.0f, colour[3]);
+    EXPECT_TRUE(identical(plain, readFrame())) << "nothing shows";
+    finish();
+    sun.sprite.release();
+}
+
 TEST_F(ParticleEffects, StaticShowsTheNextViewEachFrameUntilItHasFadedOut) {
     Static noise;
     setUpSeeded(noise, 4);
@@ -225,8 +249,7 @@ TEST_F(ParticleEffects, StaticShowsTheNextViewEachFrameUntilItHasFadedOut) {
     const int index = noise.frameIndex;
     noise.update(6.25f, 0.0f, 0.0f);
     EXPECT_EQ(index, noise.frameIndex) << "faded out: nothing happens";
-    EXPECT_TRUE(matches(finish(), "static_faded")) << "the frame is the plain clear";
-    EXPECT_TRUE(matches(plain, "static_faded"));
+    EXPECT_TRUE(identical(plain, finish())) << "the frame is the plain clear";
 }
 
 TEST_F(ParticleEffects, AMissingSunPictureFailsSetupNamingIt) {

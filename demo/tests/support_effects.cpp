@@ -11,6 +11,12 @@ namespace EffectTest {
 
 const std::string kGoldens = std::string(YD_SOURCE_DIR) + "/demo/tests/goldens";
 
+bool identical(const AM::Image& a, const AM::Image& b) {
+    return a->getWidth() == b->getWidth() && a->getHeight() == b->getHeight() &&
+           TestSupport::compareImages(a->getData(), b->getData(), a->getWidth(), a->getHeight(), nullptr)
+                   .maxDifference == 0;
+}
+
 void EffectFrames::SetUp() {
     TestSupport::GLDeviceTest::SetUp();
     if (IsSkipped() || HasFatalFailure())

@@ -23,6 +23,9 @@ extern const std::string kGoldens;
 // Frames over a scene: equal-depth pixels may fall to either surface.
 const TestSupport::Tolerance kOverSceneFrame = {255, 0.01};
 
+// Whether two frames of the same size are the same to the byte.
+bool identical(const AM::Image& a, const AM::Image& b);
+
 class EffectFrames : public TestSupport::GLDeviceTest {
 protected:
     void SetUp() override;
