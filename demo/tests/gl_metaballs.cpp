@@ -110,15 +110,7 @@ TEST_F(Metaballs, ASceneWithoutTheirNodeStopsTheFirstFrame) {
 }
 
 TEST_F(Metaballs, AMissingEnvironmentPictureFailsSetupNamingIt) {
-    AM::ArchiveManager empty;
-    empty.addArchive(std::string(YD_OUTPUT_DIR) + "/no_such_folder/");
-    try {
-        meta.setupInternal(&device(), &empty);
-        ADD_FAILURE() << "no error";
-    } catch (const std::exception& error) {
-        EXPECT_NE(std::string::npos, std::string(error.what()).find("env.png")) << error.what();
-    }
-    EXPECT_FALSE(meta.isInitialised());
+    EXPECT_TRUE(setupFailsNaming(meta, "env.png"));
 }
 
 } // namespace

@@ -253,16 +253,8 @@ TEST_F(ParticleEffects, StaticShowsTheNextViewEachFrameUntilItHasFadedOut) {
 }
 
 TEST_F(ParticleEffects, AMissingSunPictureFailsSetupNamingIt) {
-    AM::ArchiveManager empty;
-    empty.addArchive(std::string(YD_OUTPUT_DIR) + "/no_such_folder/");
     Sun sun;
-    try {
-        sun.setupInternal(&device(), &empty);
-        ADD_FAILURE() << "no error";
-    } catch (const std::exception& error) {
-        EXPECT_NE(std::string::npos, std::string(error.what()).find("sun.png")) << error.what();
-    }
-    EXPECT_FALSE(sun.isInitialised());
+    EXPECT_TRUE(setupFailsNaming(sun, "sun.png"));
 }
 
 } // namespace

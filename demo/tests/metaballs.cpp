@@ -26,6 +26,12 @@ public:
             balls[i] = ball{strength, x, y, z, x, y, z};
     }
 
+    // Every ball's target moved along x.
+    void aimAll(float targetX) {
+        for (int i = 0; i < kBalls; ++i)
+            balls[i].tx = targetX;
+    }
+
     std::vector<CellMesh> drawn;
 
 protected:
@@ -138,8 +144,7 @@ TEST(Meta, MakesEachBallWithSixRandomNumbers) {
 TEST(Meta, OnlyAStepForwardMovesTheBalls) {
     RecordingMeta meta;
     meta.placeAll(0.5f, 0.5f, 0.5f);
-    for (int i = 0; i < Meta::kBalls; ++i)
-        meta.balls[i].tx = 0.9f;
+    meta.aimAll(0.9f);
     std::srand(5);
     const int next = std::rand();
     std::srand(5);
@@ -153,8 +158,7 @@ TEST(Meta, OnlyAStepForwardMovesTheBalls) {
     EXPECT_EQ(0.5f, meta.balls[0].y);
 
     meta.placeAll(0.5f, 0.5f, 0.5f);
-    for (int i = 0; i < Meta::kBalls; ++i)
-        meta.balls[i].tx = 0.75f;
+    meta.aimAll(0.75f);
     meta.moveBalls(0.5f); // a step exactly as long as the way
     EXPECT_EQ(0.75f, meta.balls[0].x) << "lands on the target";
     EXPECT_EQ(0.75f, meta.balls[0].tx);
@@ -163,8 +167,7 @@ TEST(Meta, OnlyAStepForwardMovesTheBalls) {
 TEST(Meta, ABallItsStepWouldOvershootStaysAndGetsANewTarget) {
     RecordingMeta meta;
     meta.placeAll(0.5f, 0.5f, 0.5f);
-    for (int i = 0; i < Meta::kBalls; ++i)
-        meta.balls[i].tx = 0.55f;
+    meta.aimAll(0.55f);
     std::srand(8);
     std::vector<double> r;
     for (int i = 0; i < 3 * Meta::kBalls; ++i)
