@@ -23,7 +23,8 @@ TEST(Pictures, TheSunIsASoftGlowThatEndsBeforeItsBorder) {
         EXPECT_EQ(0, alpha(i, n - 1)) << i;
         EXPECT_EQ(0, alpha(n - 1, i)) << i;
     }
-    for (int x = n / 2 + 1; x < n; ++x) EXPECT_LE(alpha(x, n / 2), alpha(x - 1, n / 2)) << x;
+    for (int x = n / 2 + 1; x < n; ++x)
+        EXPECT_LE(alpha(x, n / 2), alpha(x - 1, n / 2)) << x;
     EXPECT_GT(alpha(n / 2 + n / 4, n / 2), 0) << "a glow, not a dot";
 }
 

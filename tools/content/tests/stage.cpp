@@ -129,8 +129,8 @@ TEST(DemoScript, LoadsBackWholeAndLastsAsLongAsTheSoundtrack) {
         if (e->start < 102.0f)
             lastOfSong = e;
     }
-    EXPECT_EQ((std::set<std::string>{"clear", "drev", "podium", "circle", "blood", "flash", "overlay", "fire", "sun",
-                                     "particles", "static", "meta"}),
+    EXPECT_EQ((std::set<std::string>{"clear", "drev", "podium", "circle", "blood", "flash", "overlay", "fire",
+                                     "sun", "particles", "static", "meta"}),
               names);
     // Drawing order: the background first, the frame over everything of the song last.
     EXPECT_EQ("clear", engine.effects.front()->name);
