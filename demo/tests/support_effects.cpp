@@ -69,6 +69,23 @@ void EffectFrames::beginOverScene(const std::string& description, float sceneTim
     player.update(sceneTime, 0.0f, 0.0f);
 }
 
+::testing::AssertionResult EffectFrames::setupFailsNaming(Tolvenhark::Effect3D& effect,
+                                                          const std::string& file) {
+    AM::ArchiveManager empty;
+    empty.addArchive(std::string(YD_OUTPUT_DIR) + "/no_such_folder/");
+    try {
+        effect.setupInternal(&device(), &empty);
+    } catch (const std::exception& error) {
+        if (effect.isInitialised())
+            return ::testing::AssertionFailure() << "initialised after an error";
+        if (std::string(error.what()).find(file) == std::string::npos)
+            return ::testing::AssertionFailure()
+                   << "the error does not name " << file << ": " << error.what();
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "no error";
+}
+
 ::testing::AssertionResult EffectFrames::matches(const AM::Image& frame, const std::string& golden,
                                                  const TestSupport::Tolerance& tolerance) {
     return TestSupport::matchesGolden(frame, kGoldens, golden, tolerance);

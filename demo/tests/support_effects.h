@@ -45,6 +45,10 @@ protected:
     // The scene player of that description, made and set up once per test.
     DrevPlayer& scene(const std::string& description);
 
+    // Whether setting the effect up over archives without any file fails, as
+    // the loading phase would, with an error that names the file.
+    ::testing::AssertionResult setupFailsNaming(Tolvenhark::Effect3D& effect, const std::string& file);
+
     // Ends the frame and returns what it showed.
     AM::Image finish() { return endFrameAndCapture(); }
     ::testing::AssertionResult matches(const AM::Image& frame, const std::string& golden,

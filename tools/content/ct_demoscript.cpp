@@ -178,6 +178,47 @@ void addFrameCopies(Script::ScriptEngine& engine) {
     addSpline(ball, "size", "smooth", {{0.0f, 20.0f}, {3.5f, 36.0f}, {7.0f, 24.0f}});
 }
 
+// After the song, until the script is laid out again around a longer one: fire,
+// sun, the streak lattice, and the metaballs over the cathedral's altar, with
+// television noise between the lattice and the cathedral.
+constexpr float kLightsStart = 168.0f;
+constexpr float kLightsEnd = 190.0f;
+
+void addLights(Script::ScriptEngine& engine) {
+    const float t0 = kLightsStart;
+    Script::Effect* clear = addEffect(engine.effects, "clear", t0, kLightsEnd);
+    addTrigger(clear, "color", "012005002", 0.0f);
+    addTrigger(clear, "color", "004003010", 4.5f);
+    addTrigger(clear, "color", "000000000", 9.0f);
+
+    Script::Effect* fire = addEffect(engine.effects, "fire", t0, t0 + 4.5f);
+    addSpline(fire, "intensity", "smooth", {{0.0f, 0.0f}, {0.6f, 70.0f}, {3.6f, 70.0f}, {4.5f, 0.0f}});
+    addSpline(fire, "size", "linear", {{0.0f, 4.0f}, {4.5f, 16.0f}});
+
+    Script::Effect* sun = addEffect(engine.effects, "sun", t0 + 4.5f, t0 + 9.0f);
+    addSpline(sun, "alpha", "smooth", {{0.0f, 0.0f}, {0.8f, 15.0f}, {3.7f, 15.0f}, {4.5f, 0.0f}});
+    addSpline(sun, "width", "linear", {{0.0f, 0.0f}, {4.5f, 3.0f}});
+    addSpline(sun, "cone", "square", {{0.0f, 10.0f}});
+    addSpline(sun, "base", "smooth", {{0.0f, -6.0f}, {4.5f, -2.0f}});
+    addSpline(sun, "rotate", "linear", {{0.0f, -10.0f}, {4.5f, 10.0f}});
+
+    Script::Effect* lattice = addEffect(engine.effects, "particles", t0 + 9.0f, t0 + 13.0f);
+    addTrigger(lattice, "enlarge", "2", 0.5f);
+    addTrigger(lattice, "enlarge", "1.5", 1.5f);
+    addTrigger(lattice, "expand", "1", 2.0f, 2, 0.5f);
+    addTrigger(lattice, "contract", "", 2.5f);
+    addTrigger(lattice, "end", "", 3.0f);
+
+    // The metaballs draw in the cathedral's camera and depth: podium, then meta.
+    Script::Effect* podium = addEffect(engine.effects, "podium", t0 + 13.0f, kLightsEnd);
+    addSpline(podium, "y", "smooth", {{0.0f, 25.0f}, {6.0f, 0.0f}, {9.0f, 5.0f}});
+    addEffect(engine.effects, "meta", t0 + 13.0f, kLightsEnd);
+
+    Script::Effect* noise = addEffect(engine.effects, "static", t0 + 12.5f, t0 + 15.0f);
+    addTrigger(noise, "falloffspeed", "0.5", 0.0f);
+    addTrigger(noise, "falloff", "", 0.5f);
+}
+
 } // namespace
 
 void buildDemoScript(Script::ScriptEngine& engine) {
@@ -189,6 +230,7 @@ void buildDemoScript(Script::ScriptEngine& engine) {
     addFrame(engine);
     addFrameCopies(engine);
     addLettersAndPictures(engine);
+    addLights(engine);
 }
 
 std::string demoScriptText() {

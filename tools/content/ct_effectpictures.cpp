@@ -2,6 +2,7 @@
 
 #include "ct_ballbg.h"
 #include "ct_havrune.h"
+#include "ct_glowpictures.h"
 #include "ct_pictures.h"
 #include "ct_textpictures.h"
 
@@ -35,6 +36,12 @@ Bytes ghostLogoPng(AM::ImageManager& images) {
 Bytes logoPng(AM::ImageManager& images) {
     return pngOf(images, makeLogo());
 }
+Bytes sunPng(AM::ImageManager& images) {
+    return pngOf(images, makeSunSprite(128));
+}
+Bytes envPng(AM::ImageManager& images) {
+    return pngOf(images, makeMetalEnvironment(256));
+}
 
 } // namespace
 
@@ -47,6 +54,8 @@ const std::vector<PictureFile>& effectPictures() {
         {"yelvaran_ghost.png", ghostLogoPng},
         {"yelvaran.png", logoPng},
         {"ballbg.jpg", ballBackgroundJpeg},
+        {"sun.png", sunPng},
+        {"env.png", envPng},
     };
     return pictures;
 }

@@ -122,7 +122,7 @@ TEST(DemoScript, LoadsBackWholeAndEndsAfterTheEffectsPastTheSoundtrack) {
     Script::ScriptEngine engine;
     Script::LoadXML loader;
     ASSERT_TRUE(loader.loadMem(text.data(), static_cast<long>(text.size()), engine));
-    EXPECT_FLOAT_EQ(146.0f, engine.endTime);
+    EXPECT_FLOAT_EQ(190.0f, engine.endTime);
     std::set<std::string> names;
     for (const Script::Effect* e : engine.effects) {
         names.insert(e->name);
@@ -131,7 +131,8 @@ TEST(DemoScript, LoadsBackWholeAndEndsAfterTheEffectsPastTheSoundtrack) {
     }
     EXPECT_EQ((std::set<std::string>{"clear", "drev", "podium", "circle", "blood", "flash", "overlay",
                                      "hypno", "greetings", "greetings2", "havrune", "yelvaran",
-                                     "twister", "blur", "render2texture", "crash", "preball", "ball"}),
+                                     "twister", "blur", "render2texture", "crash", "preball", "ball",
+                                     "fire", "sun", "particles", "static", "meta"}),
               names);
     // Drawing order: a background first, and the frame over every effect it meets.
     EXPECT_EQ("clear", engine.effects.front()->name);
@@ -178,6 +179,32 @@ TEST(DemoScript, EveryFrameIsClearedButUnderTheCathedral) {
         }
         EXPECT_EQ(1, clears + cathedrals) << t;
     }
+}
+
+// Each window after the song has a background of its own under it, and an
+// effect that reads what another drew comes after it, over the same time.
+TEST(DemoScript, TheLightsWindowClearsFirstAndDrawsTheMetaballsAfterTheCathedral) {
+    Script::ScriptEngine engine;
+    Content::buildDemoScript(engine);
+    std::vector<const Script::Effect*> window;
+    for (const Script::Effect* e : engine.effects)
+        if (e->start >= 168.0f && e->end <= 190.0f)
+            window.push_back(e);
+    ASSERT_FALSE(window.empty());
+    EXPECT_EQ("clear", window.front()->name);
+    EXPECT_EQ(168.0f, window.front()->start);
+    EXPECT_EQ(190.0f, window.front()->end);
+    const Script::Effect* podium = nullptr;
+    for (const Script::Effect* e : window) {
+        if (e->name == "podium")
+            podium = e;
+        if (e->name == "meta") {
+            ASSERT_NE(nullptr, podium) << "meta before the cathedral it draws in";
+            EXPECT_EQ(podium->start, e->start);
+            EXPECT_EQ(podium->end, e->end);
+        }
+    }
+    EXPECT_EQ("static", window.back()->name) << "the noise lies over the cathedral";
 }
 
 TEST(Pictures, TheOverlayIsClearInTheMiddleAndDarkTowardsTheFrame) {

@@ -1,0 +1,58 @@
+#ifndef PARTICLES_H
+#define PARTICLES_H
+
+#include "dovik64k/dovik64k.h"
+#include "tn_effect3d.h"
+#include "tn_glinclude.h"
+
+#include <string>
+
+// "particles": a 12 x 12 x 12 lattice of glowing streaks, far in front of the
+// eye, each of its twelve layers twisted by angles of its own so the lattice
+// winds. Triggers: "enlarge" and "expand" add a swell (of the streaks, of the
+// lattice) that decays at 3 a second; "contract" makes the lattice grow steadily
+// from then on; "end" fades the streaks out over one second.
+// The texture and display list are GL objects of the effect's own, deleted with
+// it: it must go while the GL context exists.
+class ParticlesScene : public Tolvenhark::Effect3D {
+public:
+    static const int kSide = 12;
+    static const int kLayer = kSide * kSide;
+    static const int kPoints = kSide * kLayer;
+
+    ParticlesScene();
+    ~ParticlesScene() override;
+    ParticlesScene(const ParticlesScene&) = delete;
+    ParticlesScene& operator=(const ParticlesScene&) = delete;
+
+    void setup(AM::ArchiveManager& archives) override;
+    void executeTrigger(float time, const std::string& name, const std::string& value) override;
+    void update(float time, float deltaTime, float progress) override;
+
+    // The swells' decay, the contraction and the fade at time t.
+    void advance(float t);
+    // Makes the point arrays when needed and places the lattice's points,
+    // i x 144 + j x 12 + k, stepped in single precision.
+    void placeLattice();
+
+    float enlarge;
+    float enlargeTime;
+    float contract;
+    float contractTime; // -1: not triggered
+    float expand;
+    float expandTime;
+    float fade;
+    float endTime; // -1: not triggered
+    GLuint displayList;
+    GLuint texture;
+    dovik64k::Point3D* points;
+    dovik64k::Point3D* transformed;
+    dovik64k::Matrix matrix;
+
+private:
+    void makeTexture();
+    void makeDisplayList();
+    void drawLayer(int layer, float t);
+};
+
+#endif
