@@ -2,11 +2,19 @@
 // of every effect bound to its name in the timeline, and the run. It is started
 // from the stage's bin/ folder; everything it reads lies one level up.
 #include "blood.h"
+#include "boolean.h"
 #include "circle.h"
 #include "clear.h"
+#include "cubes.h"
 #include "drevplayer.h"
 #include "flash.h"
+#include "infinity.h"
+#include "lighting.h"
+#include "lines.h"
 #include "overlay.h"
+#include "pixels.h"
+#include "stencil.h"
+#include "stencil_op.h"
 
 #include "tn_base.h"
 
@@ -53,19 +61,39 @@ void play() {
 
     EffectList effects;
     Clear* clear = effects.make<Clear>();
+    LinesScene* lines = effects.make<LinesScene>();
     DrevPlayer* drev = effects.make<DrevPlayer>("avgrund.xml", 2000.0f);
     DrevPlayer* podium = effects.make<DrevPlayer>("katedral.xml", 2000.0f);
+    Pixels* pixels = effects.make<Pixels>();
+    Stencil* stencil = effects.make<Stencil>();
+    StencilOp* stencilop1 = effects.make<StencilOp>();
+    StencilOp* stencilop2 = effects.make<StencilOp>();
+    StencilOp* stencilop3 = effects.make<StencilOp>();
     Circle* circle = effects.make<Circle>();
+    Boolean* boolean = effects.make<Boolean>();
     Flash* flash = effects.make<Flash>();
+    Cubes* cubes = effects.make<Cubes>();
     Overlay* overlay = effects.make<Overlay>();
+    Infinity* infinity = effects.make<Infinity>();
+    Lighting* lighting = effects.make<Lighting>();
     Blood* blood = effects.make<Blood>();
 
     base.addEffect("clear", clear);
+    base.addEffect("lines", lines);
     base.addEffect("drev", drev);
+    base.addEffect("pixels", pixels);
+    base.addEffect("stencil", stencil);
+    base.addEffect("stencilop1", stencilop1);
+    base.addEffect("stencilop2", stencilop2);
+    base.addEffect("stencilop3", stencilop3);
     base.addEffect("circle", circle);
     base.addEffect("podium", podium);
+    base.addEffect("boolean", boolean);
     base.addEffect("flash", flash);
+    base.addEffect("cubes", cubes);
     base.addEffect("overlay", overlay);
+    base.addEffect("infinity", infinity);
+    base.addEffect("lighting", lighting);
     base.addEffect("blood", blood);
 
     base.run();
