@@ -91,24 +91,24 @@ void Pixels::update(float, float, float) {
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
+    // One draw of two triangles per dot, in the order of its four-corner strip,
+    // placed where a translation and a half scale would put the strip: the same
+    // picture as a draw per dot, which costs the renderer a flush each.
+    static const int kStripOrder[6] = {0, 1, 2, 2, 1, 3};
+    static const float kCorners[4][2] = {{-0.2f, 0.2f}, {-0.2f, -0.2f}, {0.2f, 0.2f}, {0.2f, -0.2f}};
+    static const float kTexture[4][2] = {{0, 0}, {0, 1}, {1, 0}, {1, 1}};
+    glNormal3f(0, 0, 1);
+    glBegin(GL_TRIANGLES);
     for (int row = 0; row < kCorner; ++row)
         for (int column = 0; column < kCorner; ++column) {
             const unsigned char* rgb = pixels + 3 * (kCorner * row + column);
-            glPushMatrix();
-            glTranslatef((column - 36) / 9.0f, (row - 36) / 9.0f, 0);
             glColor3ub(rgb[0], rgb[1], rgb[2]);
-            glNormal3f(0, 0, 1);
-            glScalef(0.5f, 0.5f, 1);
-            glBegin(GL_TRIANGLE_STRIP);
-            glTexCoord2f(0, 0);
-            glVertex3f(-0.2f, 0.2f, 0);
-            glTexCoord2f(0, 1);
-            glVertex3f(-0.2f, -0.2f, 0);
-            glTexCoord2f(1, 0);
-            glVertex3f(0.2f, 0.2f, 0);
-            glTexCoord2f(1, 1);
-            glVertex3f(0.2f, -0.2f, 0);
-            glEnd();
-            glPopMatrix();
+            const float x = (column - 36) / 9.0f;
+            const float y = (row - 36) / 9.0f;
+            for (int corner : kStripOrder) {
+                glTexCoord2fv(kTexture[corner]);
+                glVertex3f(x + 0.5f * kCorners[corner][0], y + 0.5f * kCorners[corner][1], 0);
+            }
         }
+    glEnd();
 }
