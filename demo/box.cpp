@@ -28,6 +28,32 @@ void outlineCorners(float cx, float cy, float cz, float half, Corner out[kCorner
     std::swap(out[21], out[23]);
 }
 
+bool outsideView(const float clip[16], float cx, float cy, float cz, float half, float margin) {
+    // Counts of corners beyond each of the six planes: left, right, bottom,
+    // top, near, far.
+    int beyond[6] = {0, 0, 0, 0, 0, 0};
+    const float side = 1.0f + margin;
+    for (int corner = 0; corner < 8; ++corner) {
+        const float x = cx + (corner & 1 ? half : -half);
+        const float y = cy + (corner & 2 ? half : -half);
+        const float z = cz + (corner & 4 ? half : -half);
+        float p[4];
+        for (int row = 0; row < 4; ++row)
+            p[row] = clip[row] * x + clip[4 + row] * y + clip[8 + row] * z + clip[12 + row];
+        const float w = p[3];
+        beyond[0] += p[0] < -side * w;
+        beyond[1] += p[0] > side * w;
+        beyond[2] += p[1] < -side * w;
+        beyond[3] += p[1] > side * w;
+        beyond[4] += p[2] < -w;
+        beyond[5] += p[2] > w;
+    }
+    for (int count : beyond)
+        if (count == 8)
+            return true;
+    return false;
+}
+
 void drawFaces(float cx, float cy, float cz, float half) {
     Corner corners[kCorners];
     faceCorners(cx, cy, cz, half, corners);

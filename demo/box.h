@@ -18,6 +18,12 @@ void faceCorners(float cx, float cy, float cz, float half, Corner out[kCorners])
 // The same corners, except that the last loop (the back) starts two corners later.
 void outlineCorners(float cx, float cy, float cz, float half, Corner out[kCorners]);
 
+// Whether nothing of the box can reach the window: its eight corners all lie
+// beyond one side of the view volume under clip (projection times modelview,
+// column-major), the sides widened by margin (a share of the half window) so
+// that wide lines just outside an edge still count as inside.
+bool outsideView(const float clip[16], float cx, float cy, float cz, float half, float margin);
+
 // One GL_QUADS call of the six faces.
 void drawFaces(float cx, float cy, float cz, float half);
 // Six GL_LINE_LOOP calls.

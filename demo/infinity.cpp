@@ -58,7 +58,33 @@ void Infinity::update(float time, float deltaTime, float) {
     drawCubes();
 }
 
+namespace {
+
+// Projection times modelview, column-major.
+void clipMatrix(float clip[16]) {
+    float projection[16], modelview[16];
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
+    for (int column = 0; column < 4; ++column)
+        for (int row = 0; row < 4; ++row) {
+            float sum = 0.0f;
+            for (int k = 0; k < 4; ++k)
+                sum += projection[4 * k + row] * modelview[4 * column + k];
+            clip[4 * column + row] = sum;
+        }
+}
+
+// Generous beside the 1.5-pixel half width of the outlines.
+const float kViewMargin = 0.05f;
+
+} // namespace
+
 void Infinity::drawCubes() {
+    // Most of the lattice lies behind or beside the camera. Skipping the boxes
+    // that cannot reach the window keeps the picture and spares the renderer
+    // most of its 2197 boxes and outlines; the state calls still run for each.
+    float clip[16];
+    clipMatrix(clip);
     for (int i = 0; i < kPoints; ++i) {
         const point& p = points[i];
         glEnable(GL_DEPTH_TEST);
@@ -67,13 +93,14 @@ void Infinity::drawCubes() {
         const float dz = p.z - mytime;
         const float d = std::sqrt(p.x * p.x + p.y * p.y + dz * dz);
         const float b = static_cast<float>(9 - d / 1.4);
+        const bool hidden = Box::outsideView(clip, p.x, p.y, p.z, 0.7007f, kViewMargin);
         glColor4f(0.0638f * b, 0.0512f * b, 0.05f * b, 1);
-        Box::drawFaces(p.x, p.y, p.z, 0.7f);
+        if (!hidden)
+            Box::drawFaces(p.x, p.y, p.z, 0.7f);
         glLineWidth(3);
         glDepthFunc(GL_LESS);
         glColor4f(0.2f, 0.2f, 0.2f, (p.z + 6) / 6 - mytime / kPeriod);
-        glPushMatrix();
-        Box::drawOutline(p.x, p.y, p.z, 0.7007f);
-        glPopMatrix();
+        if (!hidden)
+            Box::drawOutline(p.x, p.y, p.z, 0.7007f);
     }
 }

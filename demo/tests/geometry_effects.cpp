@@ -76,6 +76,39 @@ TEST(Box, FacesAndOutlinesTurnOutwardOnSixSides) {
         }
 }
 
+struct ViewCase {
+    const char* what;
+    float x, y, z, half;
+    bool outside;
+};
+
+// The frame's projection (45 degrees, 4:3, near 0.1, far 100) with the eye at
+// the origin; at depth 5.5 (the far side of the boxes at depth 5) the window
+// spans x from -3.04 to 3.04 and y from -2.28 to 2.28.
+const ViewCase kViews[] = {
+    {"in front", 0, 0, -5, 0.5f, false},
+    {"behind the eye", 0, 0, 5, 0.5f, true},
+    {"around the eye", 0, 0, 0, 1.0f, false},
+    {"far to the left", -20, 0, -5, 0.5f, true},
+    {"over the left edge", -3.0f, 0, -5, 0.5f, false},
+    {"just beyond the left edge, within the margin", -3.6f, 0, -5, 0.5f, false},
+    {"beyond the left edge and the margin", -3.8f, 0, -5, 0.5f, true},
+    {"above the top edge", 0, 3.0f, -5, 0.5f, true},
+    {"beyond the far plane", 0, 0, -120, 0.5f, true},
+};
+
+TEST(Box, OutsideViewOnlyWhenAllCornersAreBeyondOneSide) {
+    const float f = 1.0f / std::tan(3.14159265f / 8);
+    float clip[16] = {0};
+    clip[0] = f / (4.0f / 3.0f);
+    clip[5] = f;
+    clip[10] = (100.0f + 0.1f) / (0.1f - 100.0f);
+    clip[11] = -1.0f;
+    clip[14] = 2 * 100.0f * 0.1f / (0.1f - 100.0f);
+    for (const ViewCase& c : kViews)
+        EXPECT_EQ(c.outside, Box::outsideView(clip, c.x, c.y, c.z, c.half, 0.05f)) << c.what;
+}
+
 // The octree's cubes of one depth, found by walking it.
 void collect(const Cubes::cube& c, int depth, int wanted, std::vector<const Cubes::cube*>& out) {
     if (depth == wanted) {
