@@ -49,9 +49,9 @@ TEST_F(GeometryEffects, CubesStepOneLevelFinerOnEveryTrigger) {
     }
     cubes.updateSpline(0, "zoom", 1.0f);
     cubes.updateSpline(0, "bounce", 0.3f);
-    beginOverScene("avgrund.xml", 13.0f);
+    beginOverScene("katedral.xml", 12.0f);
     drawCubes(3.0f, 1);
-    EXPECT_TRUE(matches(finish(), "cubes_level1_over_abyss", kOverSceneFrame));
+    EXPECT_TRUE(matches(finish(), "cubes_level1_over_cathedral", kOverSceneFrame));
 }
 
 TEST_F(GeometryEffects, CubesDrawEightToTheLevelThenNothing) {
