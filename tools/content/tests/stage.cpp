@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -114,22 +115,50 @@ TEST_F(StageFixture, AMissingGeneratedFileIsNamed) {
     EXPECT_NE(std::string::npos, error.find("tolvenhark.font")) << error;
 }
 
-TEST(DemoScript, LoadsBackWholeAndLastsAsLongAsTheSoundtrack) {
+TEST(DemoScript, LoadsBackWholeAndLastsAsLongAsTheSoundtrackAndTheEffectsAfterIt) {
     const std::string text = Content::demoScriptText();
     Script::ScriptEngine engine;
     Script::LoadXML loader;
     ASSERT_TRUE(loader.loadMem(text.data(), static_cast<long>(text.size()), engine));
-    EXPECT_FLOAT_EQ(102.0f, engine.endTime);
+    // The soundtrack's 102 s, then the line, stencil and geometry effects.
+    EXPECT_FLOAT_EQ(168.0f, engine.endTime);
     std::set<std::string> names;
+    const Script::Effect* lastOfTheSong = nullptr;
     for (const Script::Effect* e : engine.effects) {
         names.insert(e->name);
         EXPECT_TRUE(e->enabled) << e->name;
         EXPECT_LT(e->start, e->end) << e->name;
+        if (e->start < 102.0f)
+            lastOfTheSong = e;
     }
-    EXPECT_EQ((std::set<std::string>{"clear", "drev", "podium", "circle", "blood", "flash", "overlay"}), names);
-    // Drawing order: the background first, the frame over everything last.
+    EXPECT_EQ((std::set<std::string>{"clear", "drev", "podium", "circle", "blood", "flash", "overlay",
+                                     "lighting", "lines", "infinity", "cubes", "stencil", "stencilop1",
+                                     "stencilop2", "stencilop3", "boolean", "pixels"}),
+              names);
+    // Drawing order: the background first, the frame over everything of the song last.
     EXPECT_EQ("clear", engine.effects.front()->name);
-    EXPECT_EQ("overlay", engine.effects.back()->name);
+    ASSERT_NE(nullptr, lastOfTheSong);
+    EXPECT_EQ("overlay", lastOfTheSong->name);
+}
+
+// Effects that read what others drew in the same frame are active together,
+// in the order of the chain.
+TEST(DemoScript, TheStencilAndBooleanChainsRunInTheirOrder) {
+    Script::ScriptEngine engine;
+    Content::buildDemoScript(engine);
+    const auto chainAt = [&](float time) {
+        std::vector<std::string> active;
+        for (const Script::Effect* e : engine.effects)
+            if (e->start <= time && time < e->end)
+                active.push_back(e->name);
+        return active;
+    };
+    EXPECT_EQ((std::vector<std::string>{"clear", "stencil", "circle", "stencilop1", "infinity", "stencilop3",
+                                        "lines"}),
+              chainAt(161.0f));
+    EXPECT_EQ((std::vector<std::string>{"clear", "stencil", "cubes", "stencilop2", "infinity"}),
+              chainAt(163.0f));
+    EXPECT_EQ((std::vector<std::string>{"clear", "boolean", "pixels"}), chainAt(166.0f));
 }
 
 TEST(Pictures, TheOverlayIsClearInTheMiddleAndDarkTowardsTheFrame) {
