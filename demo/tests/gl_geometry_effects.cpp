@@ -123,6 +123,9 @@ TEST_F(GeometryEffects, InfinityMovesItsFlightPositionAndLeavesLessDepth) {
     for (GLenum cap : {GL_BLEND, GL_DEPTH_TEST, GL_CULL_FACE})
         EXPECT_TRUE(glIsEnabled(cap)) << cap;
     finish();
+    // A restart of the effect does not start the flight over.
+    infinity.resetTriggers();
+    EXPECT_NEAR(0.98f, Infinity::mytime, 1e-5f);
     // A stall of an hour costs one remainder, not a million subtractions.
     beginOverClear();
     infinity.update(1.0f, 3600.0f, 0.0f);

@@ -22,6 +22,11 @@ TEST_F(LineEffects, LightningFlickersAsItsPhasesAdvance) {
     GLfloat width = 0;
     glGetFloatv(GL_LINE_WIDTH, &width);
     EXPECT_EQ(3.0f, width) << "the last bolt's width stays set";
+    GLint destination = 0;
+    glGetIntegerv(GL_BLEND_DST, &destination);
+    EXPECT_EQ(GL_ONE, destination) << "blending stays additive";
+    for (GLenum cap : {GL_TEXTURE_2D, GL_LIGHTING, GL_DEPTH_TEST, GL_CULL_FACE})
+        EXPECT_FALSE(glIsEnabled(cap)) << cap;
     EXPECT_TRUE(matches(finish(), "lighting_start"));
 
     beginOverClear(0, 0, 0);

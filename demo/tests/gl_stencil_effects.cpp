@@ -34,6 +34,15 @@ protected:
     // The flash a quarter through its fade, as the last link of each chain.
     void drawFlash() { flash.update(0.5f, 0.0f, 0.25f); }
 
+    // A frame of the whole chain over the grey clear, the disk at half size.
+    void beginCircleChain() {
+        beginOverClear();
+        stencil.update(0, 0, 0);
+        circle.update(0.5f, 0, 0.5f);
+        op.update(0, 0, 0);
+        drawFlash();
+    }
+
     Stencil stencil;
     StencilOp op;
     Circle circle;
@@ -61,28 +70,16 @@ TEST_F(StencilEffects, CircleChainInEachMode) {
     for (const auto& chain : chains) {
         if (chain.mode)
             op.executeTrigger(0, "mode", chain.mode);
-        beginOverClear();
-        stencil.update(0, 0, 0);
-        circle.update(0.5f, 0, 0.5f);
-        op.update(0, 0, 0);
-        drawFlash();
+        beginCircleChain();
         EXPECT_TRUE(matches(finish(), chain.golden)) << chain.golden;
     }
 }
 
 TEST_F(StencilEffects, TheDefaultModeIsIncludeAndDrawsOnlyInsideTheShape) {
-    beginOverClear();
-    stencil.update(0, 0, 0);
-    circle.update(0.5f, 0, 0.5f);
-    op.update(0, 0, 0);
-    drawFlash();
+    beginCircleChain();
     const AM::Image byDefault = finish();
     op.executeTrigger(0, "mode", "include");
-    beginOverClear();
-    stencil.update(0, 0, 0);
-    circle.update(0.5f, 0, 0.5f);
-    op.update(0, 0, 0);
-    drawFlash();
+    beginCircleChain();
     EXPECT_TRUE(sameFrames(byDefault, finish()));
     // The middle is flashed, the corner is the background.
     const unsigned char* p = byDefault->getData();
