@@ -45,13 +45,15 @@ void BM_BooleanPixels(benchmark::State& state) {
         c.add(new Pixels());
     });
 }
-// The finest level that draws: 4096 boxes and trembling outlines.
-void BM_CubesLevel4(benchmark::State& state) {
+// One level of the octree: 8^level boxes and trembling outlines (level 4, the
+// finest that draws, has 4096).
+void BM_Cubes(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
     Cubes* cubes = nullptr;
     EffectBench::run(
         state, [&](Chain& c) { cubes = c.add(new Cubes()); },
         [&](float) {
-            cubes->level = 4;
+            cubes->level = level;
             cubes->updateSpline(0, "alpha", 17);
             cubes->updateSpline(0, "explode", 30);
         });
@@ -65,7 +67,7 @@ BENCHMARK(BM_Lines)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StencilChain)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Boolean)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BooleanPixels)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CubesLevel4)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Cubes)->Arg(3)->Arg(4)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Infinity)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
