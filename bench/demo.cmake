@@ -1,6 +1,6 @@
 # The staged demo timed per section beside a reference frame in the same run.
 if(TARGET effects AND TARGET content)
-    yd_benchmark(bench_demo_sections SOURCES ${CMAKE_CURRENT_LIST_DIR}/demo_sections.cpp DEPS effects content)
+    yd_benchmark(bench_demo_sections SOURCES ${CMAKE_CURRENT_LIST_DIR}/demo_sections.cpp DEPS effects content musicsynth)
 endif()
 if(TARGET bench_demo_sections)
     target_compile_definitions(bench_demo_sections PRIVATE

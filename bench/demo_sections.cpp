@@ -3,22 +3,19 @@
 // xvfb-run, where llvmpipe renders on the CPU with LP_NUM_THREADS threads).
 //
 // One demo plays through the whole benchmark run: the loading phase sets every
-// effect up, then the script is played from its start at 60 frames a second of
-// demo time, and the frames that fall inside a section are timed, each from the
-// start of the frame to its swap and glFinish. A section is a span of the
-// script; today the sections are the top-level effects of the two scene
-// players ("drev", "podium"), in the script's order. Each section is one
-// benchmark, registered in time order, so that a filter that picks one still
-// plays the frames before it (untimed), and its first frame is the one a
-// viewer gets.
+// effect up (timed, from the runner's start to the first frame), then the whole
+// script is played from its start at 60 frames a second of demo time, and every
+// frame is timed from its start to its swap and glFinish. The sections are the
+// soundtrack's, which the script follows (intro, build, drop, ...). Each
+// section is one benchmark, registered in time order, so that a filter that
+// picks one still plays the frames before it (untimed), and its first frame is
+// the one a viewer gets.
 //
-// After every demo frame a reference frame is drawn and timed the same way: a
-// textured quad over the whole window and 1000 lit, depth-tested triangles in
-// front of it. Reported per section: the median, 99th percentile and maximum
-// frame, the first frame, the reference's median, and their ratios.
-//
-// More sections: sectionsOf() takes the rule that picks them from the script's
-// top-level effects; registerSections() makes one benchmark of each.
+// After every demo frame two references are drawn and timed the same way: an
+// empty frame (clear and swap), and a frame of a simple scene (a textured quad
+// over the whole window and 1000 lit, depth-tested triangles in front of it).
+// Reported per section: the median, 99th percentile and maximum frame, the
+// first frame, frames over 16.7 ms, the references' medians and the ratios.
 #include "ct_stage.h"
 #include "demoeffects.h"
 #include "screen2d.h"
@@ -26,9 +23,12 @@
 #include "tn_base.h"
 #include "tn_device_sdl.h"
 #include "tn_effect.h"
+#include "tn_frameclock.h"
 #include "tn_glinclude.h"
 
 #include "script.h"
+
+#include "mu_plan.h"
 
 #include <benchmark/benchmark.h>
 
@@ -78,24 +78,18 @@ struct Section {
     float end; // exclusive
 };
 
-// The top-level effects that pick says are sections, in script order.
-std::vector<Section> sectionsOf(const Script::ScriptEngine& script,
-                                const std::function<bool(const Script::Effect&)>& pick) {
+// The soundtrack's sections, which the script's sections follow.
+std::vector<Section> musicSections() {
     std::vector<Section> sections;
-    for (const Script::Effect* effect : script.effects) {
-        if (!pick(*effect))
-            continue;
+    for (const Music::Section& part : Music::Plan::kSections) {
         char name[64];
-        std::snprintf(name, sizeof(name), "%s@%g", effect->name.c_str(), effect->start);
-        sections.push_back({name, effect->start, effect->end});
+        const double start = Music::Plan::seconds(part.firstBar);
+        std::snprintf(name, sizeof(name), "%s@%g", part.name, start);
+        const bool last = &part == &Music::Plan::kSections[std::size(Music::Plan::kSections) - 1];
+        const double end = last ? Music::Plan::kLengthSeconds : Music::Plan::seconds(part.endBar());
+        sections.push_back({name, static_cast<float>(start), static_cast<float>(end)});
     }
-    std::stable_sort(sections.begin(), sections.end(),
-                     [](const Section& a, const Section& b) { return a.start < b.start; });
     return sections;
-}
-
-bool isScenePlayer(const Script::Effect& effect) {
-    return effect.name == "drev" || effect.name == "podium";
 }
 
 // A textured quad over the whole window and, in front of it, a 25 x 20 grid of
@@ -194,13 +188,12 @@ public:
         // The demo finds its files one level up from the bin/ folder it starts in.
         if (chdir(YD_BENCH_STAGE_DIR "/bin") != 0)
             throw std::runtime_error("cannot enter " YD_BENCH_STAGE_DIR "/bin");
+        const Clock::time_point start = Clock::now();
         open();
         mEffects.reset(new DemoEffects(*mBase));
+        loadingPhase();
+        mLoadingMs = milliseconds(Clock::now() - start);
         mReference.reset(new ReferenceFrame());
-        // The loading phase's setups, in its order: the byte order of the names.
-        for (const auto& binding : mBase->getScriptEngine().callbacks)
-            static_cast<Tolvenhark::Effect*>(binding.second)
-                ->setupInternal(mBase->getDevice(), &mBase->getArchiveManager());
     }
     ~StagedDemo() {
         mReference.reset();
@@ -233,6 +226,19 @@ public:
         return ms;
     }
 
+    // From the runner's start to the end of the loading phase, in ms.
+    double loadingMs() const { return mLoadingMs; }
+
+    double emptyFrame() {
+        Tolvenhark::DeviceSDL& device = *mBase->getDevice();
+        const Clock::time_point start = Clock::now();
+        device.beginFrame();
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        device.endFrame();
+        glFinish();
+        return milliseconds(Clock::now() - start);
+    }
+
     double referenceFrame() {
         Tolvenhark::DeviceSDL& device = *mBase->getDevice();
         const Clock::time_point start = Clock::now();
@@ -249,6 +255,32 @@ public:
     }
 
 private:
+    // As the runner's loading phase: every bound effect set up in the byte order
+    // of its name, each followed by a frame of the loading screen.
+    void loadingPhase() {
+        Tolvenhark::Base& base = *mBase;
+        Script::ScriptEngine& script = base.getScriptEngine();
+        const int bound = static_cast<int>(script.callbacks.size());
+        const int scripted = static_cast<int>(script.effects.size());
+        Tolvenhark::Effect* loading = base.mLoadingEffect;
+        if (loading) {
+            loading->setupInternal(base.getDevice(), &base.getArchiveManager());
+            loading->executeTrigger(0.0f, "max", Tolvenhark::FrameClock::decimalText(scripted));
+        }
+        int step = 0;
+        for (const auto& binding : script.callbacks) {
+            static_cast<Tolvenhark::Effect*>(binding.second)->setupInternal(base.getDevice(), &base.getArchiveManager());
+            base.getDevice()->beginFrame();
+            if (loading) {
+                loading->executeTrigger(0.0f, "percent", Tolvenhark::FrameClock::loadingPercentText(step, bound));
+                loading->executeTrigger(0.0f, "index", Tolvenhark::FrameClock::decimalText(step));
+                loading->update(0.0f, 0.0f, Tolvenhark::FrameClock::loadingProgress(step, scripted));
+            }
+            base.getDevice()->endFrame();
+            ++step;
+        }
+    }
+
     // A virtual X server that has just started refuses a connection now and
     // then: that is the machine's failure, not the demo's, so try again.
     void open() {
@@ -270,6 +302,7 @@ private:
     std::unique_ptr<DemoEffects> mEffects;
     std::unique_ptr<ReferenceFrame> mReference;
     long mFrame;
+    double mLoadingMs = 0.0;
 };
 
 void timeSection(benchmark::State& state, const Section& section) {
@@ -284,18 +317,24 @@ void timeSection(benchmark::State& state, const Section& section) {
         state.SkipWithError("the demo plays forwards only: run the sections in script order");
         return;
     }
-    std::vector<double> frames, reference;
+    const bool fromTheStart = demo->time() == 0.0f;
+    std::vector<double> frames, empty, reference;
     double first = 0.0;
     for (auto _ : state) {
         demo->playUntil(section.start);
         while (demo->time() < section.end) {
             frames.push_back(demo->playFrame());
+            empty.push_back(demo->emptyFrame());
             reference.push_back(demo->referenceFrame());
         }
     }
     if (frames.empty())
         return;
     first = frames.front();
+    if (fromTheStart)
+        state.counters["loading_ms"] = demo->loadingMs() + first;
+    const double emptyMedian = quantile(empty, 0.5);
+    state.counters["empty_median_ms"] = emptyMedian;
     const double median = quantile(frames, 0.5), p99 = quantile(frames, 0.99);
     const double maximum = *std::max_element(frames.begin(), frames.end());
     const double referenceMedian = quantile(reference, 0.5);
@@ -308,6 +347,7 @@ void timeSection(benchmark::State& state, const Section& section) {
     state.counters["over_budget"] = static_cast<double>(over);
     state.counters["ref_median_ms"] = referenceMedian;
     state.counters["median_x_ref"] = referenceMedian > 0 ? median / referenceMedian : 0.0;
+    state.counters["median_x_empty"] = emptyMedian > 0 ? median / emptyMedian : 0.0;
     state.counters["p99_x_ref"] = referenceMedian > 0 ? p99 / referenceMedian : 0.0;
     state.counters["max_x_median"] = median > 0 ? maximum / median : 0.0;
 }
@@ -327,7 +367,8 @@ int main(int argc, char** argv) {
     std::printf("LP_NUM_THREADS=%s, 800 x 600, %g frames a second of demo time\n",
                 threads ? threads : "(unset)", 1.0 / kFrameStep);
     try {
-        registerSections(sectionsOf(StagedDemo::instance().script(), isScenePlayer));
+        StagedDemo::instance();
+        registerSections(musicSections());
     } catch (const std::exception& error) {
         std::fprintf(stderr, "bench_demo_sections: %s\n", error.what());
         return 1;

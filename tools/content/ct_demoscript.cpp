@@ -1,6 +1,7 @@
 #include "ct_demoscript.h"
 
 #include "letters.h"
+#include <vector>
 
 namespace Content {
 namespace {
@@ -219,6 +220,73 @@ void addLights(Script::ScriptEngine& engine) {
     addTrigger(noise, "falloff", "", 0.5f);
 }
 
+// After the song: the lightning over black, the lattice flight with scratches
+// over it, the octree stepping finer on the beat, the stencil chain in its
+// modes, and the boolean cubes redrawn as glowing dots.
+void addLinesStencilsAndBoxes(Script::ScriptEngine& engine) {
+    const float from = 146.0f;
+    auto at = [from](float seconds) { return from + seconds; };
+    std::vector<Script::Effect*>& top = engine.effects;
+
+    Script::Effect* clear = addEffect(top, "clear", at(0), at(22));
+    addTrigger(clear, "color", "000000000", 0.0f);
+    addTrigger(clear, "color", "090082074", 4.0f);
+    addTrigger(clear, "color", "004006016", 9.0f);
+    addTrigger(clear, "color", "040040048", 14.0f);
+    addTrigger(clear, "color", "006006010", 18.0f);
+
+    // The bolts fade in flat, then their ends swing out.
+    Script::Effect* lighting = addEffect(top, "lighting", at(0), at(4));
+    addSpline(lighting, "alpha", "linear", {{0.0f, 0.0f}, {1.0f, 10.0f}, {3.5f, 15.0f}, {4.0f, 0.0f}});
+    addSpline(lighting, "mod", "smooth", {{0.0f, 0.0f}, {1.5f, 10.0f}, {3.0f, 40.0f}, {4.0f, 10.0f}});
+
+    // The flight, worn by more and more scratches.
+    addEffect(top, "infinity", at(4), at(9));
+    Script::Effect* lines = addEffect(top, "lines", at(5), at(9));
+    addTrigger(lines, "count", "30", 0.0f);
+    addTrigger(lines, "count", "90", 1.5f);
+    addTrigger(lines, "count", "250", 3.0f);
+    addSpline(lines, "alpha", "linear", {{0.0f, 4.0f}, {3.0f, 10.0f}, {4.0f, 16.0f}});
+
+    // One level finer every second; alpha, held per level, takes the finest up
+    // to where its faint outlines show.
+    Script::Effect* cubes = addEffect(top, "cubes", at(9), at(14));
+    for (int step = 1; step <= 4; ++step)
+        addTrigger(cubes, "step", "1", static_cast<float>(step));
+    addSpline(cubes, "alpha", "square", {{0.0f, 10.0f}, {3.0f, 9.0f}, {4.0f, 17.0f}});
+    addSpline(cubes, "explode", "smooth", {{0.0f, 10.0f}, {2.0f, 13.0f}, {4.0f, 18.0f}, {5.0f, 30.0f}});
+    addSpline(cubes, "zoom", "smooth", {{0.0f, 0.0f}, {2.5f, -1.0f}, {5.0f, -4.0f}});
+    addSpline(cubes, "bounce", "smooth",
+              {{0.0f, 0.0f}, {0.5f, 0.2f}, {1.0f, 0.0f}, {1.5f, 0.2f}, {2.0f, 0.0f}});
+
+    // The lattice seen through a shrinking disk ("stencilop1" draws inside the
+    // marks by default), then scratches over everything ("normal").
+    addEffect(top, "stencil", at(14), at(16));
+    addEffect(top, "circle", at(14), at(16));
+    addEffect(top, "stencilop1", at(14), at(16));
+    addEffect(top, "infinity", at(14), at(16));
+    Script::Effect* normal = addEffect(top, "stencilop3", at(14), at(16));
+    addTrigger(normal, "mode", "normal", 0.0f);
+    Script::Effect* scratches = addEffect(top, "lines", at(14), at(16));
+    addTrigger(scratches, "count", "25", 0.0f);
+    addSpline(scratches, "alpha", "linear", {{0.0f, 6.0f}, {2.0f, 6.0f}});
+
+    // The lattice everywhere but inside the octree's silhouette ("exclude").
+    addEffect(top, "stencil", at(16), at(18));
+    Script::Effect* shape = addEffect(top, "cubes", at(16), at(18));
+    addTrigger(shape, "step", "1", 1.0f);
+    addSpline(shape, "explode", "linear", {{0.0f, 10.0f}, {2.0f, 16.0f}});
+    addSpline(shape, "zoom", "linear", {{0.0f, 0.5f}, {2.0f, -0.5f}});
+    addSpline(shape, "bounce", "linear", {{0.0f, 0.0f}, {2.0f, 0.0f}});
+    Script::Effect* exclude = addEffect(top, "stencilop2", at(16), at(18));
+    addTrigger(exclude, "mode", "exclude", 0.0f);
+    addEffect(top, "infinity", at(16), at(18));
+
+    // The boolean cubes in their corner, then read back as dots over the screen.
+    addEffect(top, "boolean", at(18), at(22));
+    addEffect(top, "pixels", at(19), at(22));
+}
+
 } // namespace
 
 void buildDemoScript(Script::ScriptEngine& engine) {
@@ -231,6 +299,7 @@ void buildDemoScript(Script::ScriptEngine& engine) {
     addFrameCopies(engine);
     addLettersAndPictures(engine);
     addLights(engine);
+    addLinesStencilsAndBoxes(engine);
 }
 
 std::string demoScriptText() {

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -132,7 +133,9 @@ TEST(DemoScript, LoadsBackWholeAndEndsAfterTheEffectsPastTheSoundtrack) {
     EXPECT_EQ((std::set<std::string>{"clear", "drev", "podium", "circle", "blood", "flash", "overlay",
                                      "hypno", "greetings", "greetings2", "havrune", "yelvaran",
                                      "twister", "blur", "render2texture", "crash", "preball", "ball",
-                                     "fire", "sun", "particles", "static", "meta"}),
+                                     "fire", "sun", "particles", "static", "meta",
+                                     "lighting", "lines", "stencil", "stencilop1", "stencilop2", "stencilop3",
+                                     "boolean", "pixels", "cubes", "infinity"}),
               names);
     // Drawing order: a background first, and the frame over every effect it meets.
     EXPECT_EQ("clear", engine.effects.front()->name);

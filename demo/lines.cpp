@@ -1,0 +1,64 @@
+#include "lines.h"
+
+#include "screen2d.h"
+#include "tn_glinclude.h"
+#include "unit_random.h"
+
+#include "script_numbers.h"
+
+LinesScene::LinesScene() : displayList(0), count(100), alpha(1.0f) {}
+
+LinesScene::~LinesScene() {
+    if (displayList != 0)
+        glDeleteLists(displayList, 1);
+}
+
+void LinesScene::setup(AM::ArchiveManager&) {
+    if (displayList == 0)
+        displayList = glGenLists(1);
+    if (displayList == 0)
+        throw Tolvenhark::Exception("[LinesScene] Could not create a display list");
+    // A strip 0.008 wide (a little over 3 pixels of 800) over the full height.
+    glNewList(displayList, GL_COMPILE);
+    glBegin(GL_TRIANGLE_STRIP);
+    glTexCoord2f(0, 0);
+    glVertex3f(-0.004f, 1, 0);
+    glTexCoord2f(0, 1);
+    glVertex3f(-0.004f, -1, 0);
+    glTexCoord2f(1, 0);
+    glVertex3f(0.004f, 1, 0);
+    glTexCoord2f(1, 1);
+    glVertex3f(0.004f, -1, 0);
+    glEnd();
+    glEndList();
+}
+
+void LinesScene::executeTrigger(float, const std::string& name, const std::string& value) {
+    if (name == "count")
+        count = Script::readInt(value);
+}
+
+void LinesScene::updateSpline(float, const std::string& name, float value) {
+    if (name == "alpha")
+        alpha = value / 10.0f;
+}
+
+void LinesScene::update(float, float, float) {
+    Screen2D::begin();
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glDisable(GL_LIGHTING);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_TEXTURE_2D);
+    glColor4f(0, 0, 0, 0.4f * alpha);
+    for (int i = 0; i < count; ++i) {
+        glPushMatrix();
+        glTranslatef(2 * unitRandom() - 1, 0, -1);
+        glCallList(displayList);
+        glPopMatrix();
+    }
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_LIGHTING);
+    Screen2D::end();
+}

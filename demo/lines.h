@@ -1,0 +1,31 @@
+#ifndef LINES_H
+#define LINES_H
+
+#include "tn_effect3d.h"
+
+#include <string>
+
+// "lines": thin dark vertical scratches over the whole height of the picture,
+// "count" of them a frame, each at a new random place every frame, so that they
+// flicker like a worn film.
+class LinesScene : public Tolvenhark::Effect3D {
+public:
+    LinesScene();
+    // Deletes the display list: destroy the effect while the context exists.
+    ~LinesScene() override;
+    // Compiles the one scratch into a display list.
+    void setup(AM::ArchiveManager&) override;
+    // "count": scratches per frame (base 10).
+    void executeTrigger(float time, const std::string& name, const std::string& value) override;
+    // "alpha": value / 10.
+    void updateSpline(float time, const std::string& name, float value) override;
+    // One rand() per scratch, in order; leaves GL_TEXTURE_2D, GL_DEPTH_TEST and
+    // GL_LIGHTING enabled.
+    void update(float time, float deltaTime, float progress) override;
+
+    unsigned int displayList;
+    int count;
+    float alpha;
+};
+
+#endif

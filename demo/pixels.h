@@ -1,0 +1,30 @@
+#ifndef PIXELS_H
+#define PIXELS_H
+
+#include "tn_effect3d.h"
+
+// "pixels": reads back the 72 x 72 lower-left corner of the frame (where
+// "boolean" draws) and redraws the whole screen black with a 72 x 72 grid of
+// glowing dots in the colours of those pixels, added over each other.
+class Pixels : public Tolvenhark::Effect3D {
+public:
+    static const int kCorner = 72;
+    static const int kGlowSide = 64;
+
+    Pixels();
+    // Deletes the glow texture: destroy the effect while the context exists.
+    ~Pixels() override;
+    // Makes the glow texture.
+    void setup(AM::ArchiveManager&) override;
+    // Leaves GL_LIGHT0 and GL_COLOR_MATERIAL enabled, the whole window as the
+    // viewport and additive blending on.
+    void update(float time, float deltaTime, float progress) override;
+
+    // Texel (column, row) of the glow: 255 in the middle, falling to 0 about
+    // half the side away, with a faint rise again in the very corners.
+    static unsigned char glowTexel(int column, int row);
+
+    unsigned int texture;
+};
+
+#endif
