@@ -269,10 +269,12 @@ private:
         }
         int step = 0;
         for (const auto& binding : script.callbacks) {
-            static_cast<Tolvenhark::Effect*>(binding.second)->setupInternal(base.getDevice(), &base.getArchiveManager());
+            static_cast<Tolvenhark::Effect*>(binding.second)
+                ->setupInternal(base.getDevice(), &base.getArchiveManager());
             base.getDevice()->beginFrame();
             if (loading) {
-                loading->executeTrigger(0.0f, "percent", Tolvenhark::FrameClock::loadingPercentText(step, bound));
+                loading->executeTrigger(0.0f, "percent",
+                                        Tolvenhark::FrameClock::loadingPercentText(step, bound));
                 loading->executeTrigger(0.0f, "index", Tolvenhark::FrameClock::decimalText(step));
                 loading->update(0.0f, 0.0f, Tolvenhark::FrameClock::loadingProgress(step, scripted));
             }

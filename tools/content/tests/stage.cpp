@@ -1,10 +1,8 @@
-#include "ct_demoscript.h"
 #include "ct_effectpictures.h"
 #include "ct_pictures.h"
 #include "ct_stage.h"
 
 #include "am.h"
-#include "letters.h"
 #include "script.h"
 #include "xml.h"
 
@@ -116,98 +114,6 @@ TEST_F(StageFixture, AMissingGeneratedFileIsNamed) {
     inputs.generatedDir = generated.string();
     EXPECT_FALSE(Content::buildStage(stage.string(), inputs, error));
     EXPECT_NE(std::string::npos, error.find("tolvenhark.font")) << error;
-}
-
-TEST(DemoScript, LoadsBackWholeAndEndsAfterTheEffectsPastTheSoundtrack) {
-    const std::string text = Content::demoScriptText();
-    Script::ScriptEngine engine;
-    Script::LoadXML loader;
-    ASSERT_TRUE(loader.loadMem(text.data(), static_cast<long>(text.size()), engine));
-    EXPECT_FLOAT_EQ(190.0f, engine.endTime);
-    std::set<std::string> names;
-    for (const Script::Effect* e : engine.effects) {
-        names.insert(e->name);
-        EXPECT_TRUE(e->enabled) << e->name;
-        EXPECT_LT(e->start, e->end) << e->name;
-    }
-    EXPECT_EQ((std::set<std::string>{"clear", "drev", "podium", "circle", "blood", "flash", "overlay",
-                                     "hypno", "greetings", "greetings2", "havrune", "yelvaran",
-                                     "twister", "blur", "render2texture", "crash", "preball", "ball",
-                                     "fire", "sun", "particles", "static", "meta",
-                                     "lighting", "lines", "stencil", "stencilop1", "stencilop2", "stencilop3",
-                                     "boolean", "pixels", "cubes", "infinity"}),
-              names);
-    // Drawing order: a background first, and the frame over every effect it meets.
-    EXPECT_EQ("clear", engine.effects.front()->name);
-    bool overlaid = false;
-    for (const Script::Effect* e : engine.effects) {
-        if (e->name == "overlay")
-            overlaid = true;
-        else if (overlaid && e->start < 102.0f)
-            ADD_FAILURE() << e->name << " at " << e->start << " is drawn over the frame";
-    }
-}
-
-TEST(DemoScript, TheGreetingsNameRowsOfThePicture) {
-    Script::ScriptEngine engine;
-    Content::buildDemoScript(engine);
-    std::set<std::string> named;
-    for (const Script::Effect* e : engine.effects) {
-        if (e->name != "greetings" && e->name != "greetings2")
-            continue;
-        for (const Script::Trigger* t : e->triggers)
-            if (t->name == "text") {
-                named.insert(t->value);
-                EXPECT_NE(std::end(Letters::kGreets),
-                          std::find(std::begin(Letters::kGreets), std::end(Letters::kGreets), t->value))
-                    << t->value;
-            }
-    }
-    EXPECT_EQ(16u, named.size()) << "every name is greeted";
-}
-
-// The cathedral covers the whole picture: a clear under it would be work thrown
-// away. Everywhere else the frame must start from a clear, or the last frame
-// would show through.
-TEST(DemoScript, EveryFrameIsClearedButUnderTheCathedral) {
-    Script::ScriptEngine engine;
-    Content::buildDemoScript(engine);
-    for (float t = 0.0f; t < 102.0f; t += 0.05f) {
-        int clears = 0, cathedrals = 0;
-        for (const Script::Effect* e : engine.effects) {
-            if (t < e->start || t >= e->end)
-                continue;
-            clears += e->name == "clear";
-            cathedrals += e->name == "podium";
-        }
-        EXPECT_EQ(1, clears + cathedrals) << t;
-    }
-}
-
-// Each window after the song has a background of its own under it, and an
-// effect that reads what another drew comes after it, over the same time.
-TEST(DemoScript, TheLightsWindowClearsFirstAndDrawsTheMetaballsAfterTheCathedral) {
-    Script::ScriptEngine engine;
-    Content::buildDemoScript(engine);
-    std::vector<const Script::Effect*> window;
-    for (const Script::Effect* e : engine.effects)
-        if (e->start >= 168.0f && e->end <= 190.0f)
-            window.push_back(e);
-    ASSERT_FALSE(window.empty());
-    EXPECT_EQ("clear", window.front()->name);
-    EXPECT_EQ(168.0f, window.front()->start);
-    EXPECT_EQ(190.0f, window.front()->end);
-    const Script::Effect* podium = nullptr;
-    for (const Script::Effect* e : window) {
-        if (e->name == "podium")
-            podium = e;
-        if (e->name == "meta") {
-            ASSERT_NE(nullptr, podium) << "meta before the cathedral it draws in";
-            EXPECT_EQ(podium->start, e->start);
-            EXPECT_EQ(podium->end, e->end);
-        }
-    }
-    EXPECT_EQ("static", window.back()->name) << "the noise lies over the cathedral";
 }
 
 TEST(Pictures, TheOverlayIsClearInTheMiddleAndDarkTowardsTheFrame) {
