@@ -2,7 +2,7 @@
 
 #include "box.h"
 #include "tn_glinclude.h"
-#include "unit_random.h"
+#include "effectrandom.h"
 
 Cubes::Cubes() : alpha(0.0f), level(0), scale(1.0f), explode(0.0f), zoom(0.0f), bounce(0.0f) {}
 
@@ -87,9 +87,9 @@ void Cubes::drawCube(const cube* c, int depth) {
     glDepthFunc(GL_GREATER);
     glColor4f(1, 1, 1, p.outlineAlpha);
     glPushMatrix();
-    glRotatef(unitRandom(), 1, 0, 0);
-    glRotatef(unitRandom(), 0, 1, 0);
-    glRotatef(unitRandom(), 0, 0, 1);
+    glRotatef(randomUnitf(), 1, 0, 0);
+    glRotatef(randomUnitf(), 0, 1, 0);
+    glRotatef(randomUnitf(), 0, 0, 1);
     Box::drawOutline(p.x, p.y, p.z, 1.001f * p.half);
     glPopMatrix();
 }

@@ -10,4 +10,9 @@ inline double randomUnit() {
     return std::rand() * 4.656613e-10;
 }
 
+// The same number rounded to float, for the effects that keep theirs in floats.
+inline float randomUnitf() {
+    return static_cast<float>(randomUnit());
+}
+
 #endif

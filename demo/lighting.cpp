@@ -1,7 +1,7 @@
 #include "lighting.h"
 
 #include "tn_glinclude.h"
-#include "unit_random.h"
+#include "effectrandom.h"
 
 #include <cmath>
 
@@ -13,14 +13,14 @@ void Lighting::setup(AM::ArchiveManager&) {
     float lastAmplitude = 0.0f;
     for (int b = 0; b < kBolts; ++b) {
         flash bolt;
-        const float c = unitRandom() * 0.5f * 0.3f;
+        const float c = randomUnitf() * 0.5f * 0.3f;
         bolt.r = bolt.g = bolt.b = c;
-        const float bx = 5555 * unitRandom();
-        const float by = 5555 * unitRandom();
-        const float bz = 5555 * unitRandom();
-        const float sx = 5 * unitRandom() + 5;
-        const float sy = 5 * unitRandom() + 15;
-        const float sz = 5 * unitRandom() + 15;
+        const float bx = 5555 * randomUnitf();
+        const float by = 5555 * randomUnitf();
+        const float bz = 5555 * randomUnitf();
+        const float sx = 5 * randomUnitf() + 5;
+        const float sy = 5 * randomUnitf() + 15;
+        const float sz = 5 * randomUnitf() + 15;
         bolt.points.resize(kPoints);
         for (int i = 0; i < kPoints; ++i) {
             point& p = bolt.points[i];
@@ -32,13 +32,13 @@ void Lighting::setup(AM::ArchiveManager&) {
                 p.amplitude = lastAmplitude;
                 continue;
             }
-            p.phase[0] = 55 * unitRandom() + bx;
-            p.phase[1] = 55 * unitRandom() + by;
-            p.phase[2] = 55 * unitRandom() + bz;
-            p.speed[0] = unitRandom() / 5 + sx;
-            p.speed[1] = unitRandom() / 5 + sy;
-            p.speed[2] = unitRandom() / 5 + sz;
-            const float r = unitRandom();
+            p.phase[0] = 55 * randomUnitf() + bx;
+            p.phase[1] = 55 * randomUnitf() + by;
+            p.phase[2] = 55 * randomUnitf() + bz;
+            p.speed[0] = randomUnitf() / 5 + sx;
+            p.speed[1] = randomUnitf() / 5 + sy;
+            p.speed[2] = randomUnitf() / 5 + sz;
+            const float r = randomUnitf();
             p.amplitude = std::sin(i / 50.0f * 3.14159265f) * (r / 28);
             lastAmplitude = p.amplitude;
         }

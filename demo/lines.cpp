@@ -2,7 +2,7 @@
 
 #include "screen2d.h"
 #include "tn_glinclude.h"
-#include "unit_random.h"
+#include "effectrandom.h"
 
 #include "script_numbers.h"
 
@@ -53,7 +53,7 @@ void LinesScene::update(float, float, float) {
     glColor4f(0, 0, 0, 0.4f * alpha);
     for (int i = 0; i < count; ++i) {
         glPushMatrix();
-        glTranslatef(2 * unitRandom() - 1, 0, -1);
+        glTranslatef(2 * randomUnitf() - 1, 0, -1);
         glCallList(displayList);
         glPopMatrix();
     }

@@ -1,5 +1,7 @@
 #include "pixels.h"
 
+#include "glowtexels.h"
+
 #include "tn_glinclude.h"
 
 #include <algorithm>
@@ -19,22 +21,11 @@ Pixels::~Pixels() {
         glDeleteTextures(1, &texture);
 }
 
-unsigned char Pixels::glowTexel(int column, int row) {
-    const long double dx = (column - 32) * 0.03125L;
-    const long double dy = (row - 32) * 0.03125L;
-    const long double v = 1 - std::sqrt(dx * dx + dy * dy);
-    const long long value = static_cast<long long>((92.0f * v + 256.0f * v * v) * 255.0f);
-    // A shift of a negative value is negative, so only the sign matters below 0.
-    if (value < 0)
-        return 0;
-    return static_cast<unsigned char>(std::min(value >> 8, 255LL));
-}
-
 void Pixels::setup(AM::ArchiveManager&) {
     unsigned char glow[kGlowSide * kGlowSide];
     for (int row = 0; row < kGlowSide; ++row)
         for (int column = 0; column < kGlowSide; ++column)
-            glow[row * kGlowSide + column] = glowTexel(column, row);
+            glow[row * kGlowSide + column] = GlowTexels::value(column, row);
     if (texture == 0)
         glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);

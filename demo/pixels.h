@@ -20,10 +20,6 @@ public:
     // viewport and additive blending on.
     void update(float time, float deltaTime, float progress) override;
 
-    // Texel (column, row) of the glow: 255 in the middle, falling to 0 about
-    // half the side away, with a faint rise again in the very corners.
-    static unsigned char glowTexel(int column, int row);
-
     unsigned int texture;
 };
 

@@ -1,4 +1,5 @@
 #include "boolean.h"
+#include "glowtexels.h"
 #include "pixels.h"
 #include "stencil_op.h"
 
@@ -77,10 +78,10 @@ const GlowCase kGlow[] = {
 
 TEST(Pixels, GlowTexels) {
     for (const GlowCase& c : kGlow)
-        EXPECT_EQ(c.value, Pixels::glowTexel(c.column, c.row)) << c.column << ", " << c.row;
+        EXPECT_EQ(c.value, GlowTexels::value(c.column, c.row)) << c.column << ", " << c.row;
     // Falling from the saturated middle to nothing at one unit away.
     for (int column = 33; column < 63; ++column)
-        EXPECT_LE(Pixels::glowTexel(column, 32), Pixels::glowTexel(column - 1, 32)) << column;
+        EXPECT_LE(GlowTexels::value(column, 32), GlowTexels::value(column - 1, 32)) << column;
 }
 
 } // namespace

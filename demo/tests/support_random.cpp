@@ -1,6 +1,6 @@
 #include "support_random.h"
 
-#include "unit_random.h"
+#include "effectrandom.h"
 
 #include <cstdlib>
 
@@ -11,7 +11,7 @@ std::vector<float> unitRandoms(unsigned seed, int count) {
     std::vector<float> numbers;
     numbers.reserve(count);
     for (int i = 0; i < count; ++i)
-        numbers.push_back(unitRandom());
+        numbers.push_back(randomUnitf());
     return numbers;
 }
 

@@ -9,7 +9,7 @@
 
 namespace EffectTest {
 
-// The first `count` numbers unitRandom() gives after srand(seed).
+// The first `count` numbers randomUnitf() gives after srand(seed).
 std::vector<float> unitRandoms(unsigned seed, int count);
 
 // How many rand() calls `work` makes after srand(seed): where the sequence
