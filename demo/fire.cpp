@@ -14,7 +14,7 @@ const float kBaseBlue = 0.15f;
 
 } // namespace
 
-Fire::Fire() : intensity(0.0f), size(0.0f), particles() {}
+Fire::Fire() : intensity(0.0f), size(0.0f), particles(), quads(ClipBatch::kQuads, ClipBatch::kInterpolated) {}
 
 void Fire::setup(AM::ArchiveManager&) {
     placeParticles();
@@ -58,6 +58,16 @@ void Fire::advance(float deltaTime) {
     }
 }
 
+StackMatrix Fire::placement(const particle& p) const {
+    const float r = p.life / 1.42f * size;
+    StackMatrix place = StackMatrix::identity();
+    place.translate(std::sin(p.angle) * r, std::cos(p.angle) * r, 0.0f);
+    place.rotate(p.rotationX, 1, 0, 0);
+    place.rotate(p.rotationY, 0, 1, 0);
+    place.rotate(p.rotationZ, 0, 0, 1);
+    return place;
+}
+
 void Fire::update(float, float deltaTime, float) {
     glDisable(GL_LIGHTING);
     glDisable(GL_CULL_FACE);
@@ -76,28 +86,20 @@ void Fire::update(float, float deltaTime, float) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 
     advance(deltaTime);
+    // Over identity modelviews each quad's placement is the whole transform.
+    quads.begin();
     for (const particle& p : particles) {
         // A clear quad leaves the picture as it is, blended and without depth:
         // half the particles at any time, all of them at intensity 0.
         const float alpha = alphaOf(p);
         if (alpha <= 0.0f)
             continue;
-        const float r = p.life / 1.42f * size;
-        glLoadIdentity();
-        glTranslatef(std::sin(p.angle) * r, std::cos(p.angle) * r, 0.0f);
-        glRotatef(p.rotationX, 1, 0, 0);
-        glRotatef(p.rotationY, 0, 1, 0);
-        glRotatef(p.rotationZ, 0, 0, 1);
-        glColor4f(p.red, p.green, p.blue, alpha);
         const float h = p.size / 1.4f;
-        glBegin(GL_QUADS);
-        glVertex3f(h, -h, 0);
-        glVertex3f(h, h, 0);
-        glVertex3f(-h, h, 0);
-        glVertex3f(-h, -h, 0);
-        glEnd();
-        GL_REPORT_ERROR("fire", __LINE__, "glEnd()");
+        const ClipBatch::Corner corners[4] = {
+            {h, -h, 0, 0, 0}, {h, h, 0, 0, 0}, {-h, h, 0, 0, 0}, {-h, -h, 0, 0, 0}};
+        quads.add(placement(p), corners, p.red, p.green, p.blue, alpha);
     }
+    quads.draw(false);
 
     // The colour the last particle leaves, drawn or not, for the effects after.
     const particle& last = particles[kParticles - 1];
