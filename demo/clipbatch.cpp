@@ -65,6 +65,15 @@ void ClipBatch::add(const StackMatrix& matrix, const Corner (&corners)[4], float
     mCrossing.push_back(anyOutside != 0);
 }
 
+void ClipBatch::drawSpeck(bool textured) {
+    const float h = 0.01f;
+    const Corner speck[4] = {{-h, -h, 0, 0, 0}, {h, -h, 0, 1, 0}, {h, h, 0, 1, 1}, {-h, h, 0, 0, 1}};
+    begin();
+    add(StackMatrix::identity(), speck, 1, 1, 1, 1);
+    draw(textured);
+    begin();
+}
+
 int ClipBatch::draws() const {
     int count = 0;
     bool inRun = false;

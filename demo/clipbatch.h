@@ -46,6 +46,12 @@ public:
     // texture coordinate are the caller's to set after.
     void draw(bool textured) const;
 
+    // Draws one speck in the middle of the view with the GL state of the
+    // moment, as the first frame would draw, so that the GL makes what that
+    // draw needs; for an effect's setup, inside a HiddenDraw. Leaves the batch
+    // empty.
+    void drawSpeck(bool textured);
+
     int primitives() const { return static_cast<int>(mCrossing.size()); }
     // How many draws draw() makes.
     int draws() const;

@@ -1,6 +1,7 @@
 #include "fire.h"
 
 #include "effectrandom.h"
+#include "hiddendraw.h"
 #include "tn_glinclude.h"
 
 #include <cmath>
@@ -18,6 +19,10 @@ Fire::Fire() : intensity(0.0f), size(0.0f), particles(), quads(ClipBatch::kQuads
 
 void Fire::setup(AM::ArchiveManager&) {
     placeParticles();
+    HiddenDraw hidden;
+    beginDrawing();
+    quads.drawSpeck(false);
+    endDrawing();
 }
 
 void Fire::placeParticles() {
@@ -68,7 +73,7 @@ StackMatrix Fire::placement(const particle& p) const {
     return place;
 }
 
-void Fire::update(float, float deltaTime, float) {
+void Fire::beginDrawing() {
     glDisable(GL_LIGHTING);
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
@@ -84,7 +89,19 @@ void Fire::update(float, float deltaTime, float) {
     glLoadIdentity();
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
 
+void Fire::endDrawing() {
+    // The colour the last particle leaves, drawn or not, for the effects after.
+    const particle& last = particles[kParticles - 1];
+    glColor4f(last.red, last.green, last.blue, alphaOf(last));
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glDisable(GL_BLEND);
+}
+
+void Fire::update(float, float deltaTime, float) {
+    beginDrawing();
     advance(deltaTime);
     // Over identity modelviews each quad's placement is the whole transform.
     quads.begin();
@@ -100,11 +117,5 @@ void Fire::update(float, float deltaTime, float) {
         quads.add(placement(p), corners, p.red, p.green, p.blue, alpha);
     }
     quads.draw(false);
-
-    // The colour the last particle leaves, drawn or not, for the effects after.
-    const particle& last = particles[kParticles - 1];
-    glColor4f(last.red, last.green, last.blue, alphaOf(last));
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glDisable(GL_BLEND);
+    endDrawing();
 }

@@ -45,6 +45,11 @@ public:
     float size;
     particle particles[kParticles];
     ClipBatch quads; // the visible particles of the frame
+
+private:
+    // The GL state the quads are drawn in, and what a frame leaves after them.
+    void beginDrawing();
+    void endDrawing();
 };
 
 #endif

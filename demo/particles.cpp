@@ -1,6 +1,7 @@
 #include "particles.h"
 
 #include "effectrandom.h"
+#include "hiddendraw.h"
 #include "glowtexels.h"
 
 #include <cmath>
@@ -50,6 +51,10 @@ void ParticlesScene::setup(AM::ArchiveManager&) {
     contractTime = -1.0f;
     makeTexture();
     placeLattice();
+    HiddenDraw hidden;
+    beginDrawing(0.0f);
+    streaks.drawSpeck(true);
+    endDrawing();
 }
 
 void ParticlesScene::makeTexture() {
@@ -132,8 +137,7 @@ void ParticlesScene::addLayer(int layer, float t) {
     }
 }
 
-void ParticlesScene::update(float t, float, float) {
-    advance(t);
+void ParticlesScene::beginDrawing(float t) {
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, texture);
     glDisable(GL_DEPTH_TEST);
@@ -143,6 +147,17 @@ void ParticlesScene::update(float t, float, float) {
     glLoadIdentity();
     glTranslatef(static_cast<float>(2.0 * std::sin(1.6 * t)), 0.0f,
                  static_cast<float>(5.0 * std::cos(2.0 * t) - 30.0));
+}
+
+void ParticlesScene::endDrawing() {
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_LIGHTING);
+    glDisable(GL_BLEND);
+}
+
+void ParticlesScene::update(float t, float, float) {
+    advance(t);
+    beginDrawing(t);
     streaks.begin();
     for (int layer = 0; layer < kSide; ++layer)
         addLayer(layer, t);
@@ -150,7 +165,5 @@ void ParticlesScene::update(float t, float, float) {
     // What the last streak's colour and the strip's last corner leave.
     glColor4f(kStreakRed, kStreakGreen, kStreakBlue, lastAlpha);
     glTexCoord2f(1, 1);
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_LIGHTING);
-    glDisable(GL_BLEND);
+    endDrawing();
 }

@@ -54,6 +54,10 @@ private:
     // Moves the layer's points by its twist and adds their streaks, one rand()
     // each for its opacity.
     void addLayer(int layer, float t);
+    // The GL state and the lattice's place the streaks are drawn in at time
+    // t, and what a frame switches back after them.
+    void beginDrawing(float t);
+    void endDrawing();
 
     ClipBatch streaks; // the frame's streaks
     float lastAlpha;   // the opacity of the frame's last streak

@@ -1,6 +1,7 @@
 #include "sun.h"
 
 #include "effectrandom.h"
+#include "hiddendraw.h"
 #include "pk_texturemanager.h"
 #include "tn_glinclude.h"
 
@@ -19,6 +20,9 @@ void Sun::setup(AM::ArchiveManager&) {
         Pelkar::TextureFormat(0, 0, 0, Pelkar::TextureFormat::TEXTURE2D | Pelkar::TextureFormat::MIPMAPS),
         "");
     makeSprites();
+    HiddenDraw hidden;
+    beginDrawing();
+    quads.drawSpeck(true);
 }
 
 void Sun::makeSprites() {
@@ -60,7 +64,7 @@ float Sun::xOf(const stardate& s) const {
     return x * (1.0f + base) * (1.0f + s.y * cone);
 }
 
-void Sun::update(float time, float deltaTime, float) {
+void Sun::beginDrawing() {
     glLoadIdentity();
     glTranslatef(0, 0, -1.5f);
     glEnable(GL_BLEND);
@@ -73,6 +77,10 @@ void Sun::update(float time, float deltaTime, float) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     sprite.bind();
     glRotatef(rotate, 0, 0, 1);
+}
+
+void Sun::update(float time, float deltaTime, float) {
+    beginDrawing();
     float flicker = 0.0f;
     quads.begin();
     for (stardate* s : sprites) {

@@ -44,6 +44,10 @@ public:
     float rotate;
     std::vector<stardate*> sprites; // owned
     ClipBatch quads;                // the visible sprites of the frame
+
+private:
+    // The GL state and the cone's matrix the sprites are drawn in.
+    void beginDrawing();
 };
 
 #endif
