@@ -24,9 +24,11 @@ public:
     };
 
     // How the GL gets each primitive's one colour, which decides how it
-    // rounds: interpolated between corners (as a colour sent with every vertex
-    // of an immediate-mode quad), or exact per primitive (as the current colour
-    // around a display list). Both are the colour to within one step.
+    // rounds: interpolated between the (equal) corners, or flat, exact per
+    // primitive. Both are the colour to within one step; which of the two a
+    // primitive drawn alone rounded like depends on how it sent its colour
+    // (with a quad's own vertices, or around a display list), so each effect
+    // takes the one its frames always had.
     enum Colouring { kInterpolated, kPerPrimitive };
 
     ClipBatch(Shape shape, Colouring colouring);
