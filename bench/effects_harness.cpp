@@ -64,11 +64,18 @@ template <class Draw> double timedFrame(Tolvenhark::DeviceSDL3D& device, Draw dr
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
+// Frames drawn before the empty frame is timed: the first frames of a new
+// window pay for the renderer's threads, buffers and shaders starting up,
+// which no effect's frame pays for again.
+const int kWarmFrames = 60;
+
 // The empty frame of this run, measured once before the first effect.
 const Figures& emptyFrame(Tolvenhark::DeviceSDL3D& device) {
     static Figures figures;
     static bool measured = false;
     if (!measured) {
+        for (int i = 0; i < kWarmFrames; ++i)
+            timedFrame(device, [] {});
         std::vector<double> times;
         for (int i = 0; i < kFrames; ++i)
             times.push_back(timedFrame(device, [] {}));

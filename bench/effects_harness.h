@@ -6,7 +6,8 @@
 // Each benchmark draws one chain of effects (mostly one effect alone, or the
 // effects a chained one reads from) every frame for kFrames frames, as the
 // timeline drives them, each frame timed from its begin to the swap and a
-// glFinish. Reported beside an empty frame (clear and swap) of the same run:
+// glFinish. Reported beside an empty frame (clear and swap) of the same run,
+// timed after some warm-up frames so that it is the steady empty frame:
 // the median and maximum in milliseconds and their ratios to the empty median.
 // The effects read the stage's data folder and zip archive, as the demo does.
 

@@ -248,8 +248,12 @@ void Ball::update(float time, float deltaTime, float progress) {
 
     glEnable(GL_BLEND);
     for (int i = 0; i < layers; ++i) {
-        glColor4f(1, 1, 1, 1.0f - static_cast<float>(i) * alphastep);
+        const float alpha = 1.0f - static_cast<float>(i) * alphastep;
+        glColor4f(1, 1, 1, alpha);
         glScalef(grow, grow, grow);
-        gluSphere(quadric, kSphereRadius, 32, 32);
+        // Added at no opacity (without depth) a shell changes no pixel: the
+        // fill of the largest shells is saved, the matrix still grows.
+        if (alpha > 0.0f)
+            gluSphere(quadric, kSphereRadius, 32, 32);
     }
 }

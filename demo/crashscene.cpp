@@ -1,5 +1,6 @@
 #include "crashscene.h"
 
+#include "hiddendraw.h"
 #include "render2texture.h"
 #include "screen2d.h"
 #include "tn_glinclude.h"
@@ -81,6 +82,13 @@ CrashScene::CrashScene() : crashTime(0.0f), speed(0.0f), color(0) {}
 void CrashScene::setup(AM::ArchiveManager&) {
     std::srand(38912);
     color = 1;
+    // A frame at setup (the tiles at their full spread, darkening the frame)
+    // makes the shaders the first crash needs; update only reads render_texture,
+    // so it is drawn only once the capture has made it.
+    if (render_texture != 0) {
+        HiddenDraw hidden;
+        update(0.0f, 0.0f, 0.0f);
+    }
 }
 
 void CrashScene::executeTrigger(float time, const std::string& name, const std::string& value) {

@@ -1,6 +1,7 @@
 #include "fire.h"
 
 #include "effectrandom.h"
+#include "hiddendraw.h"
 #include "tn_glinclude.h"
 
 #include <cmath>
@@ -14,10 +15,14 @@ const float kBaseBlue = 0.15f;
 
 } // namespace
 
-Fire::Fire() : intensity(0.0f), size(0.0f), particles() {}
+Fire::Fire() : intensity(0.0f), size(0.0f), particles(), quads(ClipBatch::kQuads, ClipBatch::kInterpolated) {}
 
 void Fire::setup(AM::ArchiveManager&) {
     placeParticles();
+    HiddenDraw hidden;
+    beginDrawing();
+    quads.drawSpeck(false);
+    endDrawing();
 }
 
 void Fire::placeParticles() {
@@ -58,7 +63,17 @@ void Fire::advance(float deltaTime) {
     }
 }
 
-void Fire::update(float, float deltaTime, float) {
+StackMatrix Fire::placement(const particle& p) const {
+    const float r = p.life / 1.42f * size;
+    StackMatrix place = StackMatrix::identity();
+    place.translate(std::sin(p.angle) * r, std::cos(p.angle) * r, 0.0f);
+    place.rotate(p.rotationX, 1, 0, 0);
+    place.rotate(p.rotationY, 0, 1, 0);
+    place.rotate(p.rotationZ, 0, 0, 1);
+    return place;
+}
+
+void Fire::beginDrawing() {
     glDisable(GL_LIGHTING);
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
@@ -74,35 +89,33 @@ void Fire::update(float, float deltaTime, float) {
     glLoadIdentity();
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
 
-    advance(deltaTime);
-    for (const particle& p : particles) {
-        // A clear quad leaves the picture as it is, blended and without depth:
-        // half the particles at any time, all of them at intensity 0.
-        const float alpha = alphaOf(p);
-        if (alpha <= 0.0f)
-            continue;
-        const float r = p.life / 1.42f * size;
-        glLoadIdentity();
-        glTranslatef(std::sin(p.angle) * r, std::cos(p.angle) * r, 0.0f);
-        glRotatef(p.rotationX, 1, 0, 0);
-        glRotatef(p.rotationY, 0, 1, 0);
-        glRotatef(p.rotationZ, 0, 0, 1);
-        glColor4f(p.red, p.green, p.blue, alpha);
-        const float h = p.size / 1.4f;
-        glBegin(GL_QUADS);
-        glVertex3f(h, -h, 0);
-        glVertex3f(h, h, 0);
-        glVertex3f(-h, h, 0);
-        glVertex3f(-h, -h, 0);
-        glEnd();
-        GL_REPORT_ERROR("fire", __LINE__, "glEnd()");
-    }
-
+void Fire::endDrawing() {
     // The colour the last particle leaves, drawn or not, for the effects after.
     const particle& last = particles[kParticles - 1];
     glColor4f(last.red, last.green, last.blue, alphaOf(last));
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
     glDisable(GL_BLEND);
+}
+
+void Fire::update(float, float deltaTime, float) {
+    beginDrawing();
+    advance(deltaTime);
+    // Over identity modelviews each quad's placement is the whole transform.
+    quads.begin();
+    for (const particle& p : particles) {
+        // A clear quad leaves the picture as it is, blended and without depth:
+        // half the particles at any time, all of them at intensity 0.
+        const float alpha = alphaOf(p);
+        if (alpha <= 0.0f)
+            continue;
+        const float h = p.size / 1.4f;
+        const ClipBatch::Corner corners[4] = {
+            {h, -h, 0, 0, 0}, {h, h, 0, 0, 0}, {-h, h, 0, 0, 0}, {-h, -h, 0, 0, 0}};
+        quads.add(placement(p), corners, p.red, p.green, p.blue, alpha);
+    }
+    quads.draw(false);
+    endDrawing();
 }

@@ -1,6 +1,7 @@
 #ifndef FIRE_H
 #define FIRE_H
 
+#include "clipbatch.h"
 #include "pk_texture.h"
 #include "tn_effect3d.h"
 
@@ -35,11 +36,20 @@ public:
     // The opacity of a particle: from 2 x intensity at birth to 0 at life 1,
     // below 0 (clear) for the second half of its life.
     float alphaOf(const particle& p) const { return (1.0f - p.life) * intensity * 2.0f; }
+    // The matrix a particle's quad is drawn on, over identity ones: thrown
+    // out along its angle by its life, turned about x, y, then z.
+    StackMatrix placement(const particle& p) const;
 
     Pelkar::Texture texture; // never loaded: the quads are plain
     float intensity;
     float size;
     particle particles[kParticles];
+    ClipBatch quads; // the visible particles of the frame
+
+private:
+    // The GL state the quads are drawn in, and what a frame leaves after them.
+    void beginDrawing();
+    void endDrawing();
 };
 
 #endif

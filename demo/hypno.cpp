@@ -2,6 +2,7 @@
 
 #include "effectpicture.h"
 #include "glyphstrip.h"
+#include "hiddendraw.h"
 #include "tn_glinclude.h"
 
 #include <cmath>
@@ -54,6 +55,14 @@ float Hypno::distance(int i, float time, float alpha) {
 
 void Hypno::setup(AM::ArchiveManager&) {
     font = loadEffectPicture(*mTextureManager, "font.png");
+    // One glyph where the first frame's are, drawn and cleared: its shaders
+    // are made in the loading phase. A frame itself takes random numbers.
+    HiddenDraw hidden;
+    beginDrawing();
+    glTranslatef(0, 0, -10.0f);
+    glColor4f(1, 1, 1, 1);
+    GlyphStrip::drawGlyph(GlyphStrip::cellStart('o'), halfSize(0, 0.0f, twist), kGlyphHeight);
+    endDrawing();
 }
 
 void Hypno::updateSpline(float, const std::string& name, float value) {
@@ -65,11 +74,22 @@ void Hypno::updateSpline(float, const std::string& name, float value) {
         alpha = value / 10.0f;
 }
 
-void Hypno::update(float time, float, float) {
+void Hypno::beginDrawing() {
     glLoadIdentity();
     beginPictureBlending(GL_ONE);
     font.bind();
     setFog();
+}
+
+void Hypno::endDrawing() {
+    glDisable(GL_FOG);
+    glDisable(GL_TEXTURE_2D);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_DEPTH_TEST);
+}
+
+void Hypno::update(float time, float, float) {
+    beginDrawing();
 
     glRotatef(90.0f * time, 0, 0, 1);
     glTranslatef(0, 0, 4.0f * time - 10.0f);
@@ -86,9 +106,5 @@ void Hypno::update(float time, float, float) {
         GlyphStrip::drawGlyph(start, half, kGlyphHeight);
         glPopMatrix();
     }
-
-    glDisable(GL_FOG);
-    glDisable(GL_TEXTURE_2D);
-    glEnable(GL_LIGHTING);
-    glEnable(GL_DEPTH_TEST);
+    endDrawing();
 }

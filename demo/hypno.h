@@ -32,6 +32,11 @@ public:
     float twist;
     float spread;
     float alpha;
+
+private:
+    // The GL state the glyphs are drawn in, and what a frame switches back.
+    void beginDrawing();
+    void endDrawing();
 };
 
 #endif

@@ -1,8 +1,8 @@
 #include "particles.h"
 
 #include "effectrandom.h"
+#include "hiddendraw.h"
 #include "glowtexels.h"
-#include "tn_exception.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -11,6 +11,12 @@
 namespace {
 
 const float kLatticeStep = 0.41666666f;
+const float kStreakRed = 0.2f;
+const float kStreakGreen = 0.22f;
+const float kStreakBlue = 0.22f;
+// A streak's strip before its matrix: x and y, z, texture s and t.
+const ClipBatch::Corner kStreak[4] = {
+    {-0.2f, 0.2f, 0, 0, 0}, {-0.2f, -0.2f, 0, 0, 1}, {0.2f, 0.2f, 0, 1, 0}, {0.2f, -0.2f, 0, 1, 1}};
 
 // One decaying swell: 3 units a second, never below 1.
 void decay(float& swell, float& since, float t) {
@@ -26,13 +32,12 @@ void decay(float& swell, float& since, float t) {
 
 ParticlesScene::ParticlesScene()
     : enlarge(1.0f), enlargeTime(0.0f), contract(0.0f), contractTime(-1.0f), expand(1.0f), expandTime(0.0f),
-      fade(1.0f), endTime(-1.0f), displayList(0), texture(0), points(nullptr), transformed(nullptr) {}
+      fade(1.0f), endTime(-1.0f), texture(0), points(nullptr), transformed(nullptr),
+      streaks(ClipBatch::kStrips, ClipBatch::kPerPrimitive), lastAlpha(0.0f) {}
 
 ParticlesScene::~ParticlesScene() {
     if (texture)
         glDeleteTextures(1, &texture);
-    if (displayList)
-        glDeleteLists(displayList, 1);
     delete[] points;
     delete[] transformed;
 }
@@ -46,6 +51,10 @@ void ParticlesScene::setup(AM::ArchiveManager&) {
     contractTime = -1.0f;
     makeTexture();
     placeLattice();
+    HiddenDraw hidden;
+    beginDrawing(0.0f);
+    streaks.drawSpeck(true);
+    endDrawing();
 }
 
 void ParticlesScene::makeTexture() {
@@ -58,31 +67,11 @@ void ParticlesScene::makeTexture() {
             unsigned char* texel = &texels[(r * GlowTexels::kSize + c) * 3];
             texel[0] = texel[1] = texel[2] = GlowTexels::value(c, r);
         }
-    makeDisplayList();
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, GlowTexels::kSize, GlowTexels::kSize, 0, GL_RGB, GL_UNSIGNED_BYTE,
                  texels.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     GL_REPORT_ERROR("particles", __LINE__, "glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 64, 64, ...)");
-}
-
-void ParticlesScene::makeDisplayList() {
-    if (!displayList)
-        displayList = glGenLists(1);
-    if (!displayList)
-        throw Tolvenhark::Exception("[ParticlesScene] Could not create a display list");
-    glNewList(displayList, GL_COMPILE);
-    glBegin(GL_TRIANGLE_STRIP);
-    glTexCoord2f(0, 0);
-    glVertex3f(-0.2f, 0.2f, 0);
-    glTexCoord2f(0, 1);
-    glVertex3f(-0.2f, -0.2f, 0);
-    glTexCoord2f(1, 0);
-    glVertex3f(0.2f, 0.2f, 0);
-    glTexCoord2f(1, 1);
-    glVertex3f(0.2f, -0.2f, 0);
-    glEnd();
-    glEndList();
 }
 
 void ParticlesScene::placeLattice() {
@@ -127,7 +116,7 @@ void ParticlesScene::advance(float t) {
     }
 }
 
-void ParticlesScene::drawLayer(int layer, float t) {
+void ParticlesScene::addLayer(int layer, float t) {
     matrix.reset();
     matrix.rotateX(4.0f * sinf(0.25f * t));
     matrix.rotateY(4.0f * sinf(0.29f * t) * cosf(0.26f * t));
@@ -139,17 +128,16 @@ void ParticlesScene::drawLayer(int layer, float t) {
     const float streakY = static_cast<float>(enlarge * 1.4 * 2.0);
     for (int n = layer * kLayer; n < (layer + 1) * kLayer; ++n) {
         const dovik64k::Point3D& p = transformed[n];
-        glColor4f(0.2f, 0.22f, 0.22f, static_cast<float>(1.0 - 0.2 * randomUnit()) * fade);
-        glPushMatrix();
-        glTranslatef(2.0f * p.x, p.y, p.z);
-        glScalef(streakX, streakY, enlarge);
-        glCallList(displayList);
-        glPopMatrix();
+        const float alpha = static_cast<float>(1.0 - 0.2 * randomUnit()) * fade;
+        StackMatrix place = streaks.modelview();
+        place.translate(2.0f * p.x, p.y, p.z);
+        place.scale(streakX, streakY, enlarge);
+        streaks.add(streaks.through(place), kStreak, kStreakRed, kStreakGreen, kStreakBlue, alpha);
+        lastAlpha = alpha;
     }
 }
 
-void ParticlesScene::update(float t, float, float) {
-    advance(t);
+void ParticlesScene::beginDrawing(float t) {
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, texture);
     glDisable(GL_DEPTH_TEST);
@@ -159,9 +147,23 @@ void ParticlesScene::update(float t, float, float) {
     glLoadIdentity();
     glTranslatef(static_cast<float>(2.0 * std::sin(1.6 * t)), 0.0f,
                  static_cast<float>(5.0 * std::cos(2.0 * t) - 30.0));
-    for (int layer = 0; layer < kSide; ++layer)
-        drawLayer(layer, t);
+}
+
+void ParticlesScene::endDrawing() {
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_LIGHTING);
     glDisable(GL_BLEND);
+}
+
+void ParticlesScene::update(float t, float, float) {
+    advance(t);
+    beginDrawing(t);
+    streaks.begin();
+    for (int layer = 0; layer < kSide; ++layer)
+        addLayer(layer, t);
+    streaks.draw(true);
+    // What the last streak's colour and the strip's last corner leave.
+    glColor4f(kStreakRed, kStreakGreen, kStreakBlue, lastAlpha);
+    glTexCoord2f(1, 1);
+    endDrawing();
 }

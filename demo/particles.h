@@ -1,6 +1,7 @@
 #ifndef PARTICLES_H
 #define PARTICLES_H
 
+#include "clipbatch.h"
 #include "dovik64k/dovik64k.h"
 #include "tn_effect3d.h"
 #include "tn_glinclude.h"
@@ -12,8 +13,8 @@
 // winds. Triggers: "enlarge" and "expand" add a swell (of the streaks, of the
 // lattice) that decays at 3 a second; "contract" makes the lattice grow steadily
 // from then on; "end" fades the streaks out over one second.
-// The texture and display list are GL objects of the effect's own, deleted with
-// it: it must go while the GL context exists.
+// The texture is a GL object of the effect's own, deleted with it: it must go
+// while the GL context exists.
 class ParticlesScene : public Tolvenhark::Effect3D {
 public:
     static const int kSide = 12;
@@ -43,7 +44,6 @@ public:
     float expandTime;
     float fade;
     float endTime; // -1: not triggered
-    GLuint displayList;
     GLuint texture;
     dovik64k::Point3D* points;
     dovik64k::Point3D* transformed;
@@ -51,8 +51,16 @@ public:
 
 private:
     void makeTexture();
-    void makeDisplayList();
-    void drawLayer(int layer, float t);
+    // Moves the layer's points by its twist and adds their streaks, one rand()
+    // each for its opacity.
+    void addLayer(int layer, float t);
+    // The GL state and the lattice's place the streaks are drawn in at time
+    // t, and what a frame switches back after them.
+    void beginDrawing(float t);
+    void endDrawing();
+
+    ClipBatch streaks; // the frame's streaks
+    float lastAlpha;   // the opacity of the frame's last streak
 };
 
 #endif

@@ -1,5 +1,6 @@
 #include "radialblur.h"
 
+#include "hiddendraw.h"
 #include "tn_glinclude.h"
 
 #include "script_numbers.h"
@@ -56,6 +57,7 @@ void RadialBlur::setup(AM::ArchiveManager&) {
         std::memset(image, 0, bytes);
     }
     makeObjects();
+    drawHidden();
 }
 
 void RadialBlur::makeObjects() {
@@ -95,12 +97,7 @@ float RadialBlur::zoom(float time) const {
     return 1.0f + std::max(gain, lowstep);
 }
 
-void RadialBlur::update(float time, float, float) {
-    // The black first picture again: the fed-back one went with the context.
-    if (contextReplaced())
-        makeObjects();
-    const float z = zoom(time);
-
+void RadialBlur::drawZoomed(float z) {
     glBindTexture(GL_TEXTURE_2D, texture);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
@@ -123,5 +120,20 @@ void RadialBlur::update(float time, float, float) {
     glDisable(GL_TEXTURE_2D);
     glEnable(GL_LIGHTING);
     glEnable(GL_DEPTH_TEST);
+}
+
+void RadialBlur::update(float time, float, float) {
+    // The black first picture again: the fed-back one went with the context.
+    if (contextReplaced())
+        makeObjects();
+    drawZoomed(zoom(time));
     glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, 800, 600);
+}
+
+void RadialBlur::drawHidden() {
+    HiddenDraw hidden;
+    drawZoomed(zoom(0.0f));
+    // The copy's first use costs as much: one texel, put back black after.
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, 1, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, image);
 }

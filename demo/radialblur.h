@@ -35,6 +35,11 @@ public:
 private:
     // The texture and the display list, in the current context.
     void makeObjects();
+    // The feedback quad at zoom z and what it switches back, without the copy.
+    void drawZoomed(float z);
+    // The first frame's draw and copy in the loading phase, where compiling
+    // their shaders does not stall a shown frame; the feedback stays black.
+    void drawHidden();
 };
 
 #endif

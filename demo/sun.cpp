@@ -1,10 +1,13 @@
 #include "sun.h"
 
 #include "effectrandom.h"
+#include "hiddendraw.h"
 #include "pk_texturemanager.h"
 #include "tn_glinclude.h"
 
-Sun::Sun() : width(0.0f), cone(0.0f), alpha(0.0f), base(0.0f), rotate(0.0f) {}
+Sun::Sun()
+    : width(0.0f), cone(0.0f), alpha(0.0f), base(0.0f), rotate(0.0f),
+      quads(ClipBatch::kQuads, ClipBatch::kInterpolated) {}
 
 Sun::~Sun() {
     for (stardate* s : sprites)
@@ -17,6 +20,9 @@ void Sun::setup(AM::ArchiveManager&) {
         Pelkar::TextureFormat(0, 0, 0, Pelkar::TextureFormat::TEXTURE2D | Pelkar::TextureFormat::MIPMAPS),
         "");
     makeSprites();
+    HiddenDraw hidden;
+    beginDrawing();
+    quads.drawSpeck(true);
 }
 
 void Sun::makeSprites() {
@@ -58,7 +64,7 @@ float Sun::xOf(const stardate& s) const {
     return x * (1.0f + base) * (1.0f + s.y * cone);
 }
 
-void Sun::update(float time, float deltaTime, float) {
+void Sun::beginDrawing() {
     glLoadIdentity();
     glTranslatef(0, 0, -1.5f);
     glEnable(GL_BLEND);
@@ -71,7 +77,12 @@ void Sun::update(float time, float deltaTime, float) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     sprite.bind();
     glRotatef(rotate, 0, 0, 1);
+}
+
+void Sun::update(float time, float deltaTime, float) {
+    beginDrawing();
     float flicker = 0.0f;
+    quads.begin();
     for (stardate* s : sprites) {
         // One rand() per sprite every frame, even at alpha 0: the flicker, and
         // the sequence every later draw of the frame depends on.
@@ -80,23 +91,15 @@ void Sun::update(float time, float deltaTime, float) {
         // Added at opacity 0 or below, a sprite adds nothing.
         if (flicker <= 0.0f)
             continue;
-        glColor4f(1, 1, 1, flicker);
+        StackMatrix place = quads.modelview();
+        place.translate(xOf(*s), s->y, s->z);
+        place.rotate(-time * 2000.0f * s->size, 0, 0, 1);
         const float h = s->size;
-        glPushMatrix();
-        glTranslatef(xOf(*s), s->y, s->z);
-        glRotatef(-time * 2000.0f * s->size, 0, 0, 1);
-        glBegin(GL_QUADS);
-        glTexCoord2f(0, 0);
-        glVertex3f(-h, h, s->z);
-        glTexCoord2f(1, 0);
-        glVertex3f(h, h, s->z);
-        glTexCoord2f(1, 1);
-        glVertex3f(h, -h, s->z);
-        glTexCoord2f(0, 1);
-        glVertex3f(-h, -h, s->z);
-        glEnd();
-        glPopMatrix();
+        const ClipBatch::Corner corners[4] = {
+            {-h, h, s->z, 0, 0}, {h, h, s->z, 1, 0}, {h, -h, s->z, 1, 1}, {-h, -h, s->z, 0, 1}};
+        quads.add(quads.through(place), corners, 1, 1, 1, flicker);
     }
+    quads.draw(true);
     // The colour and texture coordinate the last sprite leaves, drawn or not,
     // for the effects after.
     glColor4f(1, 1, 1, flicker);

@@ -1,6 +1,7 @@
 #ifndef SUN_H
 #define SUN_H
 
+#include "clipbatch.h"
 #include "pk_texture.h"
 #include "tn_effect3d.h"
 
@@ -42,6 +43,11 @@ public:
     float base;
     float rotate;
     std::vector<stardate*> sprites; // owned
+    ClipBatch quads;                // the visible sprites of the frame
+
+private:
+    // The GL state and the cone's matrix the sprites are drawn in.
+    void beginDrawing();
 };
 
 #endif

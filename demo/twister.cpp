@@ -1,5 +1,6 @@
 #include "twister.h"
 
+#include "hiddendraw.h"
 #include "tn_glinclude.h"
 
 #include <cmath>
@@ -105,6 +106,9 @@ void TwisterScene::setup(AM::ArchiveManager&) {
         }
     }
     dovik64k::createTexture();
+    // A frame at time 0 only bends the mesh, which every frame bends anew.
+    HiddenDraw hidden;
+    update(0.0f, 0.0f, 0.0f);
 }
 
 void TwisterScene::updateSpline(float, const std::string& name, float value) {
