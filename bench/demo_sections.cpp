@@ -307,6 +307,17 @@ private:
     double mLoadingMs = 0.0;
 };
 
+// With YD_FRAME_LOG naming a file, every timed frame's demo time and
+// milliseconds go there, one line each: where a section's slow frames lie.
+void logFrame(float time, double ms) {
+    static FILE* log = [] {
+        const char* path = std::getenv("YD_FRAME_LOG");
+        return path ? std::fopen(path, "w") : nullptr;
+    }();
+    if (log)
+        std::fprintf(log, "%.4f %.3f\n", time, ms);
+}
+
 void timeSection(benchmark::State& state, const Section& section) {
     StagedDemo* demo = nullptr;
     try {
@@ -325,7 +336,9 @@ void timeSection(benchmark::State& state, const Section& section) {
     for (auto _ : state) {
         demo->playUntil(section.start);
         while (demo->time() < section.end) {
+            const float time = demo->time();
             frames.push_back(demo->playFrame());
+            logFrame(time, frames.back());
             empty.push_back(demo->emptyFrame());
             reference.push_back(demo->referenceFrame());
         }
