@@ -240,9 +240,11 @@ void buildTree(y3d::Scene& scene, const std::vector<std::string>& floor, const s
     instance(scene, "rose window", "rose", Vector3f(0, 11.0f, kBack + 0.02f));
     instance(scene, "altar", "altar", Vector3f(0, 0, -21.0f));
 
-    // The blobs of the metaball effect float above the altar, in this frame.
+    // The blobs of the metaball effect float above the altar, in this frame,
+    // grown so that they read from across the nave.
     y3d::Dummy* metaball = scene.addChild(new y3d::Dummy("metaball"));
     place(*metaball, kMetaball);
+    metaball->setScale(Vector3f(1.8f, 1.8f, 1.8f));
 
     // The chandelier turns; its ring, candles and light ride along unmoved.
     y3d::Dummy* chandelier = scene.addChild(new y3d::Dummy("chandelier"));

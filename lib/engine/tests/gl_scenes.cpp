@@ -126,9 +126,9 @@ TEST_F(GLScenes, KatedralLoadsAsAuthored) {
     EXPECT_EQ(metaball->mesh, nullptr);
     for (const Node* node = metaball; node; node = node->parent)
         EXPECT_FALSE(node->negativeScale) << node->name;
-    EXPECT_NEAR(metaball->world.get(0, 0), 1.0f, 1e-5f);
-    EXPECT_NEAR(metaball->world.get(1, 1), 1.0f, 1e-5f);
-    EXPECT_NEAR(metaball->world.get(2, 2), 1.0f, 1e-5f);
+    EXPECT_NEAR(metaball->world.get(0, 0), 1.8f, 1e-5f);
+    EXPECT_NEAR(metaball->world.get(1, 1), 1.8f, 1e-5f);
+    EXPECT_NEAR(metaball->world.get(2, 2), 1.8f, 1e-5f);
 
     // Ten pillars, one mesh, one upload.
     const Node* first = engine.findNode("pillar west 1");

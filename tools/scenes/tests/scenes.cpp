@@ -83,7 +83,7 @@ TEST(Scenes, AvgrundHoldsWhatThePlayerNeeds) {
                                         "avgrund_wood.png"}));
 }
 
-TEST(Scenes, KatedralHasAMetaballNodeAtUnitScale) {
+TEST(Scenes, KatedralHasAMetaballNodeGrownForTheBlobs) {
     Scenes::SceneOutput katedral;
     Scenes::buildKatedral(katedral);
     checkScene(katedral);
@@ -91,7 +91,7 @@ TEST(Scenes, KatedralHasAMetaballNodeAtUnitScale) {
     reload(katedral, file);
     const y3d::SceneNode* metaball = file.getScene("katedral")->findNode("metaball");
     ASSERT_NE(metaball, nullptr);
-    EXPECT_EQ(metaball->mScale.getValue(0.0f), MathBase::Vector3f(1, 1, 1));
+    EXPECT_EQ(metaball->mScale.getValue(0.0f), MathBase::Vector3f(1.8f, 1.8f, 1.8f));
     EXPECT_EQ(Scenes::outputFiles(katedral),
               (std::vector<std::string>{"katedral.xml", "katedral.y3d", "katedral_floor.png",
                                         "katedral_stone.png", "katedral_glass.png", "katedral_gold.png"}));
