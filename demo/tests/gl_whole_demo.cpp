@@ -34,7 +34,7 @@ const Moment kMoments[] = {
     {20.0f, "build: the scroller's spiral"},
     {40.0f, "drop: the abyss"},
     {50.0f, "drop: the twister through the zoom blur"},
-    {60.0f, "drop: the octree two levels down"},
+    {60.0f, "drop: the octree one level down"},
     {70.0f, "break: the metaballs in the cathedral (podium, then meta)"},
     {80.5f, "crash: the cathedral captured and shattered (render2texture, then crash)"},
     {106.0f, "crash: the fire"},

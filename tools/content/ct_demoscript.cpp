@@ -125,7 +125,7 @@ void build(Effects& top) {
 }
 
 // Drop: the abyss with a flash on every other snare, the twister's arms fed back
-// through the zoom blur, and the octree stepping one level finer every bar.
+// through the zoom blur, and the octree stepping one level finer every other bar.
 void drop(Effects& top) {
     const float from = bar(16), to = bar(32);
     clearTo(top, from, bar(24), "008012034");
@@ -148,8 +148,9 @@ void drop(Effects& top) {
 
     clearTo(top, bar(28), to, "006006010");
     Script::Effect* cubes = addEffect(top, "cubes", bar(28), to);
-    for (int step = 1; step <= 3; ++step)
-        addTrigger(cubes, "step", "1", bar(step) + 0.0f);
+    // Two levels finer, 64 cubes: the next level's 512 outlined boxes would not
+    // fit a frame's time.
+    addTrigger(cubes, "step", "1", bar(1), 2, bar(2));
     addSpline(cubes, "alpha", "square", {{0.0f, 10.0f}, {6.0f, 9.0f}});
     addSpline(cubes, "explode", "smooth", {{0.0f, 10.0f}, {4.0f, 13.0f}, {8.0f, 20.0f}});
     addSpline(cubes, "zoom", "smooth", {{0.0f, 0.0f}, {4.0f, -1.0f}, {8.0f, -2.5f}});
