@@ -165,11 +165,17 @@ void rotate(float m[16], float degrees, float x, float y, float z) {
     std::copy(product, product + 16, m);
 }
 
-void clipMatrix(float clip[16]) {
+View currentView() {
+    View view;
     float projection[16], modelview[16];
     glGetFloatv(GL_PROJECTION_MATRIX, projection);
     glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
-    multiply(projection, modelview, clip);
+    multiply(projection, modelview, view.clip);
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    view.width = viewport[2];
+    view.height = viewport[3];
+    return view;
 }
 
 void useColour(Colour& last, const Colour& colour) {

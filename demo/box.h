@@ -66,8 +66,13 @@ Rect unite(const Rect& a, const Rect& b);
 // the current matrix (column-major).
 void rotate(float m[16], float degrees, float x, float y, float z);
 
-// Projection times modelview as the context holds them now, column-major.
-void clipMatrix(float clip[16]);
+// What the boxes are drawn under now: projection times modelview
+// (column-major) and the viewport's size in pixels.
+struct View {
+    float clip[16];
+    int width, height;
+};
+View currentView();
 
 // A colour for glColor4f.
 struct Colour {

@@ -88,11 +88,9 @@ void Cubes::drawCube(const cube* c, int depth) {
 void Cubes::drawLevel() {
     if (mQueued.empty())
         return;
-    float clip[16];
-    Box::clipMatrix(clip);
-    GLint viewport[4];
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    mLayers.reset(viewport[2], viewport[3]);
+    const Box::View view = Box::currentView();
+    const float* clip = view.clip;
+    mLayers.reset(view.width, view.height);
     mDrawn.clear();
     for (Drawn& d : mQueued) {
         const Placement& p = d.placement;
@@ -107,8 +105,8 @@ void Cubes::drawLevel() {
             continue;
         d.clipping = Box::clipping(clip, p.x, p.y, p.z, p.half);
         mLayers.add(Box::unite(
-            Box::footprint(clip, viewport[2], viewport[3], p.x, p.y, p.z, p.half, Box::kFootprintPad),
-            Box::footprint(turned, viewport[2], viewport[3], p.x, p.y, p.z, outline, Box::kFootprintPad)));
+            Box::footprint(clip, view.width, view.height, p.x, p.y, p.z, p.half, Box::kFootprintPad),
+            Box::footprint(turned, view.width, view.height, p.x, p.y, p.z, outline, Box::kFootprintPad)));
         mDrawn.push_back(d);
     }
     mLayers.sort();
@@ -119,26 +117,30 @@ void Cubes::drawLevel() {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     glLineWidth(3);
-    const std::vector<int>& order = mLayers.order();
     for (int layer = 0; layer < mLayers.layers(); ++layer) {
         // The renderer's threads fill what was sent so far while the rest is
         // sent: otherwise they start only at the end of the frame.
         if (mLayers.startsPart(layer))
             glFlush();
-        drawTogether(layer, Box::Clipping::none);
-        drawTogether(layer, Box::Clipping::some);
-        // Each of the others in draws of its own, as when drawn alone.
-        for (int k = mLayers.first(layer); k < mLayers.first(layer + 1); ++k)
-            if (mDrawn[order[k]].clipping == Box::Clipping::unsure) {
-                glDepthFunc(GL_ALWAYS);
-                drawFaces(mDrawn[order[k]]);
-                glDepthFunc(GL_GREATER);
-                drawOutline(mDrawn[order[k]]);
-            }
+        drawLayer(layer);
     }
     // As the last cube leaves it, even when none could be seen.
     glDepthFunc(GL_GREATER);
     Box::useColour(mColour, outlineColour(mQueued.back().placement));
+}
+
+void Cubes::drawLayer(int layer) {
+    drawTogether(layer, Box::Clipping::none);
+    drawTogether(layer, Box::Clipping::some);
+    // Each of the others in draws of its own, as when drawn alone.
+    const std::vector<int>& order = mLayers.order();
+    for (int k = mLayers.first(layer); k < mLayers.first(layer + 1); ++k)
+        if (mDrawn[order[k]].clipping == Box::Clipping::unsure) {
+            glDepthFunc(GL_ALWAYS);
+            drawFaces(mDrawn[order[k]]);
+            glDepthFunc(GL_GREATER);
+            drawOutline(mDrawn[order[k]]);
+        }
 }
 
 void Cubes::drawTogether(int layer, Box::Clipping clipping) {

@@ -79,6 +79,7 @@ private:
     void drawCube(const cube* c, int depth);
     // Draws what drawCube queued, layer by layer.
     void drawLevel();
+    void drawLayer(int layer);
     // The faces, then the outlines, of the cubes of one layer that need the
     // renderer's clipping as given.
     void drawTogether(int layer, Box::Clipping clipping);

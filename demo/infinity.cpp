@@ -63,11 +63,9 @@ void Infinity::update(float time, float deltaTime, float) {
 void Infinity::drawCubes() {
     // Most of the lattice lies behind or beside the camera: the boxes that
     // cannot reach the window are skipped.
-    float clip[16];
-    Box::clipMatrix(clip);
-    GLint viewport[4];
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    mLayers.reset(viewport[2], viewport[3]);
+    const Box::View view = Box::currentView();
+    const float* clip = view.clip;
+    mLayers.reset(view.width, view.height);
     mDrawn.clear();
     for (int i = 0; i < kPoints; ++i) {
         const point& p = points[i];
@@ -75,7 +73,7 @@ void Infinity::drawCubes() {
             continue;
         mDrawn.push_back(Drawn{i, Box::clipping(clip, p.x, p.y, p.z, 0.7f), faceColour(p), outlineColour(p)});
         mLayers.add(
-            Box::footprint(clip, viewport[2], viewport[3], p.x, p.y, p.z, 0.7007f, Box::kFootprintPad));
+            Box::footprint(clip, view.width, view.height, p.x, p.y, p.z, 0.7007f, Box::kFootprintPad));
     }
     mLayers.sort();
     mColour = Box::unknownColour();
@@ -92,23 +90,12 @@ void Infinity::drawCubes() {
     glDepthFunc(GL_LESS);
     if (firstDrawn)
         drawOutline(mDrawn.front());
-    const std::vector<int>& order = mLayers.order();
     for (int layer = 0; layer < mLayers.layers(); ++layer) {
         // The renderer's threads fill what was sent so far while the rest is
         // sent: otherwise they start only at the end of the frame.
         if (mLayers.startsPart(layer))
             glFlush();
-        drawTogether(layer, Box::Clipping::none);
-        drawTogether(layer, Box::Clipping::some);
-        // Each of the others in draws of its own, as when drawn alone: its
-        // faces between two sets of lines.
-        for (int k = mLayers.first(layer); k < mLayers.first(layer + 1); ++k) {
-            const Drawn& d = mDrawn[order[k]];
-            if (d.clipping == Box::Clipping::unsure && d.point != 0) {
-                drawFaces(d);
-                drawOutline(d);
-            }
-        }
+        drawLayer(layer);
     }
     // As the last point leaves it, whether or not it could be seen.
     Box::useColour(mColour, outlineColour(points[kPoints - 1]));
@@ -121,6 +108,21 @@ bool before(const Box::Colour& a, const Box::Colour& b) {
 }
 
 } // namespace
+
+void Infinity::drawLayer(int layer) {
+    drawTogether(layer, Box::Clipping::none);
+    drawTogether(layer, Box::Clipping::some);
+    // Each of the others in draws of its own, as when drawn alone: its faces
+    // between two sets of lines.
+    const std::vector<int>& order = mLayers.order();
+    for (int k = mLayers.first(layer); k < mLayers.first(layer + 1); ++k) {
+        const Drawn& d = mDrawn[order[k]];
+        if (d.clipping == Box::Clipping::unsure && d.point != 0) {
+            drawFaces(d);
+            drawOutline(d);
+        }
+    }
+}
 
 void Infinity::drawTogether(int layer, Box::Clipping clipping) {
     const std::vector<int>& order = mLayers.order();

@@ -58,6 +58,7 @@ private:
     };
 
     void drawCubes();
+    void drawLayer(int layer);
     // The faces, then the outlines, of the boxes of one layer that need the
     // renderer's clipping as given.
     void drawTogether(int layer, Box::Clipping clipping);
