@@ -18,9 +18,9 @@
 // at the end of the frame but more work for every part begun.
 class BoxLayers {
 public:
-    static const int kCell = 8;
-    static const int kParts = 6;
-    static const int kFewestBoxesInAPart = 96;
+    static constexpr int kCell = 8;
+    static constexpr int kParts = 6;
+    static constexpr int kFewestBoxesInAPart = 96;
 
     // Forgets every box; footprints lie in a viewport of width x height pixels.
     void reset(int width, int height);
