@@ -79,7 +79,7 @@ bool outsideView(const float clip[16], float cx, float cy, float cz, float half,
 Clipping clipping(const float clip[16], float cx, float cy, float cz, float half) {
     // A thousandth of the corner's size, far beyond the rounding by which the
     // renderer's own transform may differ from this one.
-    const float near = 1e-3f;
+    const float margin = 1e-3f;
     Clipping result = Clipping::none;
     for (int corner = 0; corner < 8; ++corner) {
         float p[4];
@@ -88,9 +88,9 @@ Clipping clipping(const float clip[16], float cx, float cy, float cz, float half
             std::max(std::max(std::fabs(p[0]), std::fabs(p[1])), std::max(std::fabs(p[2]), std::fabs(p[3])));
         // How far inside the nearest side the corner lies: below 0 outside.
         const float inside = p[3] - std::max(std::max(std::fabs(p[0]), std::fabs(p[1])), std::fabs(p[2]));
-        if (inside < -near * size)
+        if (inside < -margin * size)
             return Clipping::some;
-        if (inside <= near * size)
+        if (inside <= margin * size)
             result = Clipping::unsure;
     }
     return result;
@@ -143,23 +143,13 @@ void rotate(float m[16], float degrees, float x, float y, float z) {
     const double radians = degrees * 3.14159265358979323846 / 180.0;
     const float s = static_cast<float>(std::sin(radians)), c = static_cast<float>(std::cos(radians));
     const float t = 1.0f - c;
-    // The rotation, column-major.
-    const float r[16] = {t * x * x + c,
-                         t * x * y + s * z,
-                         t * x * z - s * y,
-                         0,
-                         t * x * y - s * z,
-                         t * y * y + c,
-                         t * y * z + s * x,
-                         0,
-                         t * x * z + s * y,
-                         t * y * z - s * x,
-                         t * z * z + c,
-                         0,
-                         0,
-                         0,
-                         0,
-                         1};
+    // The rotation, column-major: the images of x, y and z, then no move.
+    // clang-format off
+    const float r[16] = {t * x * x + c,     t * x * y + s * z, t * x * z - s * y, 0,
+                         t * x * y - s * z, t * y * y + c,     t * y * z + s * x, 0,
+                         t * x * z + s * y, t * y * z - s * x, t * z * z + c,     0,
+                         0,                 0,                 0,                 1};
+    // clang-format on
     float product[16];
     multiply(m, r, product);
     std::copy(product, product + 16, m);
