@@ -4,6 +4,8 @@
 #include "tn_glinclude.h"
 #include "effectrandom.h"
 
+#include <algorithm>
+
 Cubes::Cubes() : alpha(0.0f), level(0), scale(1.0f), explode(0.0f), zoom(0.0f), bounce(0.0f) {}
 
 void Cubes::setup(AM::ArchiveManager&) {
@@ -64,7 +66,9 @@ void Cubes::update(float time, float, float) {
     glDisable(GL_LIGHTING);
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
+    mQueued.clear();
     drawCube(&root, 0);
+    drawLevel();
 }
 
 void Cubes::drawCube(const cube* c, int depth) {
@@ -73,23 +77,107 @@ void Cubes::drawCube(const cube* c, int depth) {
             drawCube(&c->children[i], depth + 1);
     if (depth != level)
         return;
-    const Placement p = placement(*c, depth);
-    // The faces pass always but write depth; the outline then shows only where
-    // it lies behind the faces drawn so far.
+    Drawn d;
+    d.placement = placement(*c, depth);
+    for (float& angle : d.angle)
+        angle = randomUnitf();
+    d.clipping = Box::Clipping::unsure;
+    mQueued.push_back(d);
+}
+
+void Cubes::drawLevel() {
+    if (mQueued.empty())
+        return;
+    const Box::View view = Box::currentView();
+    const float* clip = view.clip;
+    mLayers.reset(view.width, view.height);
+    mDrawn.clear();
+    for (Drawn& d : mQueued) {
+        const Placement& p = d.placement;
+        float turned[16];
+        std::copy(clip, clip + 16, turned);
+        Box::rotate(turned, d.angle[0], 1, 0, 0);
+        Box::rotate(turned, d.angle[1], 0, 1, 0);
+        Box::rotate(turned, d.angle[2], 0, 0, 1);
+        const float outline = 1.001f * p.half;
+        if (Box::outsideView(clip, p.x, p.y, p.z, p.half, Box::kViewMargin) &&
+            Box::outsideView(turned, p.x, p.y, p.z, outline, Box::kViewMargin))
+            continue;
+        d.clipping = Box::clipping(clip, p.x, p.y, p.z, p.half);
+        mLayers.add(Box::unite(
+            Box::footprint(clip, view.width, view.height, p.x, p.y, p.z, p.half, Box::kFootprintPad),
+            Box::footprint(turned, view.width, view.height, p.x, p.y, p.z, outline, Box::kFootprintPad)));
+        mDrawn.push_back(d);
+    }
+    mLayers.sort();
+    mColour = Box::unknownColour();
+    // The faces pass always but write depth; the outlines then show only where
+    // they lie behind the faces drawn so far.
     glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_ALWAYS);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    glColor4f(0.2f, 0.2f, 0.2f, p.faceAlpha);
-    Box::drawFaces(p.x, p.y, p.z, p.half);
     glLineWidth(3);
-    glEnable(GL_DEPTH_TEST);
+    for (int layer = 0; layer < mLayers.layers(); ++layer) {
+        // The renderer's threads fill what was sent so far while the rest is
+        // sent: otherwise they start only at the end of the frame.
+        if (mLayers.startsPart(layer))
+            glFlush();
+        drawLayer(layer);
+    }
+    // As the last cube leaves it, even when none could be seen.
     glDepthFunc(GL_GREATER);
-    glColor4f(1, 1, 1, p.outlineAlpha);
+    Box::useColour(mColour, outlineColour(mQueued.back().placement));
+}
+
+void Cubes::drawLayer(int layer) {
+    drawTogether(layer, Box::Clipping::none);
+    drawTogether(layer, Box::Clipping::some);
+    // Each of the others in draws of its own, as when drawn alone.
+    const std::vector<int>& order = mLayers.order();
+    for (int k = mLayers.first(layer); k < mLayers.first(layer + 1); ++k)
+        if (mDrawn[order[k]].clipping == Box::Clipping::unsure) {
+            glDepthFunc(GL_ALWAYS);
+            drawFaces(mDrawn[order[k]]);
+            glDepthFunc(GL_GREATER);
+            drawOutline(mDrawn[order[k]]);
+        }
+}
+
+void Cubes::drawTogether(int layer, Box::Clipping clipping) {
+    const std::vector<int>& order = mLayers.order();
+    const int begin = mLayers.first(layer), end = mLayers.first(layer + 1);
+    // The change of the depth function ends each of the two draws.
+    glDepthFunc(GL_ALWAYS);
+    for (int k = begin; k < end; ++k)
+        if (mDrawn[order[k]].clipping == clipping)
+            drawFaces(mDrawn[order[k]]);
+    glDepthFunc(GL_GREATER);
+    for (int k = begin; k < end; ++k)
+        if (mDrawn[order[k]].clipping == clipping)
+            drawOutline(mDrawn[order[k]]);
+}
+
+Box::Colour Cubes::faceColour(const Placement& p) {
+    return Box::Colour{0.2f, 0.2f, 0.2f, p.faceAlpha};
+}
+
+Box::Colour Cubes::outlineColour(const Placement& p) {
+    return Box::Colour{1, 1, 1, p.outlineAlpha};
+}
+
+void Cubes::drawFaces(const Drawn& d) {
+    const Placement& p = d.placement;
+    Box::useColour(mColour, faceColour(p));
+    Box::drawFaces(p.x, p.y, p.z, p.half);
+}
+
+void Cubes::drawOutline(const Drawn& d) {
+    const Placement& p = d.placement;
+    Box::useColour(mColour, outlineColour(p));
     glPushMatrix();
-    glRotatef(randomUnitf(), 1, 0, 0);
-    glRotatef(randomUnitf(), 0, 1, 0);
-    glRotatef(randomUnitf(), 0, 0, 1);
+    glRotatef(d.angle[0], 1, 0, 0);
+    glRotatef(d.angle[1], 0, 1, 0);
+    glRotatef(d.angle[2], 0, 0, 1);
     Box::drawOutline(p.x, p.y, p.z, 1.001f * p.half);
     glPopMatrix();
 }

@@ -3,7 +3,9 @@
 #include "box.h"
 #include "tn_glinclude.h"
 
+#include <algorithm>
 #include <cmath>
+#include <tuple>
 
 float Infinity::mytime = 0.0f;
 
@@ -58,49 +60,112 @@ void Infinity::update(float time, float deltaTime, float) {
     drawCubes();
 }
 
-namespace {
-
-// Projection times modelview, column-major.
-void clipMatrix(float clip[16]) {
-    float projection[16], modelview[16];
-    glGetFloatv(GL_PROJECTION_MATRIX, projection);
-    glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
-    for (int column = 0; column < 4; ++column)
-        for (int row = 0; row < 4; ++row) {
-            float sum = 0.0f;
-            for (int k = 0; k < 4; ++k)
-                sum += projection[4 * k + row] * modelview[4 * column + k];
-            clip[4 * column + row] = sum;
-        }
+void Infinity::drawCubes() {
+    // Most of the lattice lies behind or beside the camera: the boxes that
+    // cannot reach the window are skipped.
+    const Box::View view = Box::currentView();
+    const float* clip = view.clip;
+    mLayers.reset(view.width, view.height);
+    mDrawn.clear();
+    for (int i = 0; i < kPoints; ++i) {
+        const point& p = points[i];
+        if (Box::outsideView(clip, p.x, p.y, p.z, 0.7007f, Box::kViewMargin))
+            continue;
+        mDrawn.push_back(Drawn{i, Box::clipping(clip, p.x, p.y, p.z, 0.7f), faceColour(p), outlineColour(p)});
+        mLayers.add(
+            Box::footprint(clip, view.width, view.height, p.x, p.y, p.z, 0.7007f, Box::kFootprintPad));
+    }
+    mLayers.sort();
+    mColour = Box::unknownColour();
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    // The first point's faces meet the depth function the frame came with,
+    // everything after them GL_LESS. No other box meets that one first on any
+    // pixel, so it may go ahead whole, in draws of its own.
+    const bool firstDrawn = !mDrawn.empty() && mDrawn.front().point == 0;
+    if (firstDrawn)
+        drawFaces(mDrawn.front());
+    glLineWidth(3);
+    glDepthFunc(GL_LESS);
+    if (firstDrawn)
+        drawOutline(mDrawn.front());
+    for (int layer = 0; layer < mLayers.layers(); ++layer) {
+        // The renderer's threads fill what was sent so far while the rest is
+        // sent: otherwise they start only at the end of the frame.
+        if (mLayers.startsPart(layer))
+            glFlush();
+        drawLayer(layer);
+    }
+    // As the last point leaves it, whether or not it could be seen.
+    Box::useColour(mColour, outlineColour(points[kPoints - 1]));
 }
 
-// Generous beside the 1.5-pixel half width of the outlines.
-const float kViewMargin = 0.05f;
+namespace {
+
+bool before(const Box::Colour& a, const Box::Colour& b) {
+    return std::tie(a.r, a.g, a.b, a.a) < std::tie(b.r, b.g, b.b, b.a);
+}
 
 } // namespace
 
-void Infinity::drawCubes() {
-    // Most of the lattice lies behind or beside the camera. Skipping the boxes
-    // that cannot reach the window keeps the picture and spares the renderer
-    // most of its 2197 boxes and outlines; the state calls still run for each.
-    float clip[16];
-    clipMatrix(clip);
-    for (int i = 0; i < kPoints; ++i) {
-        const point& p = points[i];
-        glEnable(GL_DEPTH_TEST);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        const float dz = p.z - mytime;
-        const float d = std::sqrt(p.x * p.x + p.y * p.y + dz * dz);
-        const float b = static_cast<float>(9 - d / 1.4);
-        const bool hidden = Box::outsideView(clip, p.x, p.y, p.z, 0.7007f, kViewMargin);
-        glColor4f(0.0638f * b, 0.0512f * b, 0.05f * b, 1);
-        if (!hidden)
-            Box::drawFaces(p.x, p.y, p.z, 0.7f);
-        glLineWidth(3);
-        glDepthFunc(GL_LESS);
-        glColor4f(0.2f, 0.2f, 0.2f, (p.z + 6) / 6 - mytime / kPeriod);
-        if (!hidden)
-            Box::drawOutline(p.x, p.y, p.z, 0.7007f);
+void Infinity::drawLayer(int layer) {
+    drawTogether(layer, Box::Clipping::none);
+    drawTogether(layer, Box::Clipping::some);
+    // Each of the others in draws of its own, as when drawn alone: its faces
+    // between two sets of lines.
+    const std::vector<int>& order = mLayers.order();
+    for (int k = mLayers.first(layer); k < mLayers.first(layer + 1); ++k) {
+        const Drawn& d = mDrawn[order[k]];
+        if (d.clipping == Box::Clipping::unsure && d.point != 0) {
+            drawFaces(d);
+            drawOutline(d);
+        }
     }
+}
+
+void Infinity::drawTogether(int layer, Box::Clipping clipping) {
+    const std::vector<int>& order = mLayers.order();
+    mGroup.clear();
+    for (int k = mLayers.first(layer); k < mLayers.first(layer + 1); ++k) {
+        const Drawn& d = mDrawn[order[k]];
+        if (d.clipping == clipping && d.point != 0)
+            mGroup.push_back(order[k]);
+    }
+    // No two boxes of a layer meet, so they may go in any order: by colour,
+    // so that each colour makes one draw. The lines end the faces' draws.
+    std::sort(mGroup.begin(), mGroup.end(), [this](int a, int b) {
+        return before(mDrawn[a].face, mDrawn[b].face) || (!before(mDrawn[b].face, mDrawn[a].face) && a < b);
+    });
+    for (int i : mGroup)
+        drawFaces(mDrawn[i]);
+    std::sort(mGroup.begin(), mGroup.end(), [this](int a, int b) {
+        return before(mDrawn[a].outline, mDrawn[b].outline) ||
+               (!before(mDrawn[b].outline, mDrawn[a].outline) && a < b);
+    });
+    for (int i : mGroup)
+        drawOutline(mDrawn[i]);
+}
+
+Box::Colour Infinity::faceColour(const point& p) {
+    const float dz = p.z - mytime;
+    const float d = std::sqrt(p.x * p.x + p.y * p.y + dz * dz);
+    const float b = static_cast<float>(9 - d / 1.4);
+    return Box::Colour{0.0638f * b, 0.0512f * b, 0.05f * b, 1};
+}
+
+Box::Colour Infinity::outlineColour(const point& p) {
+    return Box::Colour{0.2f, 0.2f, 0.2f, (p.z + 6) / 6 - mytime / kPeriod};
+}
+
+void Infinity::drawFaces(const Drawn& d) {
+    const point& p = points[d.point];
+    Box::useColour(mColour, d.face);
+    Box::drawFaces(p.x, p.y, p.z, 0.7f);
+}
+
+void Infinity::drawOutline(const Drawn& d) {
+    const point& p = points[d.point];
+    Box::useColour(mColour, d.outline);
+    Box::drawOutline(p.x, p.y, p.z, 0.7007f);
 }

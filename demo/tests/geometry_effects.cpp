@@ -1,4 +1,5 @@
 #include "box.h"
+#include "boxlayers.h"
 #include "cubes.h"
 #include "infinity.h"
 
@@ -6,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -97,16 +99,164 @@ const ViewCase kViews[] = {
     {"beyond the far plane", 0, 0, -120, 0.5f, true},
 };
 
-TEST(Box, OutsideViewOnlyWhenAllCornersAreBeyondOneSide) {
+void frameProjection(float clip[16]) {
     const float f = 1.0f / std::tan(3.14159265f / 8);
-    float clip[16] = {0};
+    std::fill(clip, clip + 16, 0.0f);
     clip[0] = f / (4.0f / 3.0f);
     clip[5] = f;
     clip[10] = (100.0f + 0.1f) / (0.1f - 100.0f);
     clip[11] = -1.0f;
     clip[14] = 2 * 100.0f * 0.1f / (0.1f - 100.0f);
+}
+
+TEST(Box, OutsideViewOnlyWhenAllCornersAreBeyondOneSide) {
+    float clip[16];
+    frameProjection(clip);
     for (const ViewCase& c : kViews)
         EXPECT_EQ(c.outside, Box::outsideView(clip, c.x, c.y, c.z, c.half, 0.05f)) << c.what;
+}
+
+struct FootprintCase {
+    const char* what;
+    float x, y, z, half;
+    Box::Rect expected;
+};
+
+// In the 800 x 600 window of the frame's projection. The box at depth 5 has
+// its near face at depth 4.5, from x 319.5 to 480.5 and y 219.5 to 380.5,
+// widened by 4 pixels.
+const FootprintCase kFootprints[] = {
+    {"in front", 0, 0, -5, 0.5f, {315, 215, 484, 384}},
+    {"over the left edge", -3.0f, 0, -5, 0.5f, {0, 215, 74, 384}},
+    {"beyond the left edge", -20, 0, -5, 0.5f, {0, 215, -1, 384}},
+    {"around the eye", 0, 0, 0, 1.0f, {0, 0, 799, 599}},
+    {"level with the eye", 3, 0, -0.5f, 0.5f, {0, 0, 799, 599}},
+};
+
+TEST(Box, FootprintHoldsTheProjectedCornersOrTheWholeWindow) {
+    float clip[16];
+    frameProjection(clip);
+    for (const FootprintCase& c : kFootprints) {
+        const Box::Rect r = Box::footprint(clip, 800, 600, c.x, c.y, c.z, c.half, Box::kFootprintPad);
+        if (c.expected.empty()) {
+            EXPECT_TRUE(r.empty()) << c.what;
+            continue;
+        }
+        EXPECT_EQ(c.expected.x0, r.x0) << c.what;
+        EXPECT_EQ(c.expected.y0, r.y0) << c.what;
+        EXPECT_EQ(c.expected.x1, r.x1) << c.what;
+        EXPECT_EQ(c.expected.y1, r.y1) << c.what;
+    }
+    const Box::Rect a = {10, 20, 30, 40}, b = {25, 5, 50, 35}, none = {1, 1, 0, 0};
+    const Box::Rect both = Box::unite(a, b);
+    EXPECT_TRUE(both.x0 == 10 && both.y0 == 5 && both.x1 == 50 && both.y1 == 40);
+    EXPECT_EQ(a.x1, Box::unite(none, a).x1);
+    EXPECT_EQ(a.x0, Box::unite(a, none).x0);
+}
+
+struct ClippingCase {
+    float x, half;
+    Box::Clipping expected;
+};
+
+// Under the identity the view volume is the cube from -1 to 1.
+const ClippingCase kClippings[] = {
+    {0.0f, 0.5f, Box::Clipping::none},      {0.498f, 0.5f, Box::Clipping::none},
+    {0.4999f, 0.5f, Box::Clipping::unsure}, {0.5f, 0.5f, Box::Clipping::unsure},
+    {0.5003f, 0.5f, Box::Clipping::unsure}, {0.502f, 0.5f, Box::Clipping::some},
+    {-0.9f, 0.5f, Box::Clipping::some},     {0.0f, 1.5f, Box::Clipping::some},
+};
+
+TEST(Box, ClippingIsToldOnlyBeyondTheRoundingOfTheTransform) {
+    float identity[16] = {0};
+    identity[0] = identity[5] = identity[10] = identity[15] = 1.0f;
+    for (const ClippingCase& c : kClippings)
+        EXPECT_EQ(c.expected, Box::clipping(identity, c.x, 0, 0, c.half)) << c.x << " " << c.half;
+    // Behind the eye every corner needs clipping.
+    float clip[16];
+    frameProjection(clip);
+    EXPECT_EQ(Box::Clipping::some, Box::clipping(clip, 0, 0, 5, 0.5f));
+    EXPECT_EQ(Box::Clipping::none, Box::clipping(clip, 0, 0, -5, 0.5f));
+}
+
+TEST(Box, RotateTurnsTheMatrixAsGlRotateDoes) {
+    // A translation by (1, 0, 0), then a quarter turn about z: the point
+    // (1, 0, 0) turns to (0, 1, 0) before it moves, to (1, 1, 0).
+    float m[16] = {0};
+    m[0] = m[5] = m[10] = m[15] = 1.0f;
+    m[12] = 1.0f;
+    Box::rotate(m, 90, 0, 0, 2);
+    const float p[4] = {1, 0, 0, 1};
+    float q[4];
+    for (int row = 0; row < 4; ++row)
+        q[row] = m[row] * p[0] + m[4 + row] * p[1] + m[8 + row] * p[2] + m[12 + row] * p[3];
+    EXPECT_NEAR(1.0f, q[0], 1e-6f);
+    EXPECT_NEAR(1.0f, q[1], 1e-6f);
+    EXPECT_NEAR(0.0f, q[2], 1e-6f);
+    EXPECT_NEAR(1.0f, q[3], 1e-6f);
+    // No axis, no turn.
+    const float before = m[1];
+    Box::rotate(m, 30, 0, 0, 0);
+    EXPECT_EQ(before, m[1]);
+}
+
+struct LayerCase {
+    const char* what;
+    Box::Rect footprint;
+    int layer;
+};
+
+// Boxes in the order they are drawn, in an 80 x 60 viewport of 8-pixel cells.
+const LayerCase kLayerCases[] = {
+    {"first", {0, 0, 9, 9}, 0},
+    {"apart from it", {40, 40, 49, 49}, 0},
+    {"over the first", {5, 5, 14, 14}, 1},
+    {"over that one only", {12, 12, 20, 20}, 2},
+    {"over the second only", {45, 30, 55, 41}, 1},
+    {"sharing cells but no pixel with the first two", {0, 15, 3, 18}, 2},
+    {"empty", {30, 30, 29, 29}, 0},
+    {"the whole viewport", {0, 0, 79, 59}, 3},
+    {"anywhere after it", {70, 0, 71, 1}, 4},
+};
+
+TEST(BoxLayers, EachBoxGoesAboveEveryEarlierBoxItMayMeet) {
+    BoxLayers layers;
+    layers.reset(80, 60);
+    for (const LayerCase& c : kLayerCases)
+        EXPECT_EQ(c.layer, layers.add(c.footprint)) << c.what;
+    EXPECT_EQ(5, layers.layers());
+    layers.sort();
+    // Layer after layer, each in the order the boxes came.
+    const std::vector<int> expected = {0, 1, 6, 2, 4, 3, 5, 7, 8};
+    EXPECT_EQ(expected, layers.order());
+    const int firsts[] = {0, 3, 5, 7, 8, 9};
+    for (int layer = 0; layer <= layers.layers(); ++layer)
+        EXPECT_EQ(firsts[layer], layers.first(layer)) << layer;
+    // A new frame starts from nothing.
+    layers.reset(80, 60);
+    EXPECT_EQ(0, layers.layers());
+    EXPECT_EQ(0, layers.add(Box::Rect{5, 5, 14, 14}));
+}
+
+TEST(BoxLayers, AFrameIsHandedOverInAFewParts) {
+    // Boxes on top of each other, one layer each: a part is a sixth of the
+    // boxes, but never fewer than 96.
+    const struct {
+        int boxes;
+        std::vector<int> starts;
+    } cases[] = {{90, {}}, {300, {96, 192, 288}}, {1200, {200, 400, 600, 800, 1000}}};
+    for (const auto& c : cases) {
+        BoxLayers layers;
+        layers.reset(80, 60);
+        for (int i = 0; i < c.boxes; ++i)
+            layers.add(Box::Rect{0, 0, 9, 9});
+        layers.sort();
+        std::vector<int> starts;
+        for (int layer = 0; layer < layers.layers(); ++layer)
+            if (layers.startsPart(layer))
+                starts.push_back(layer);
+        EXPECT_EQ(c.starts, starts) << c.boxes;
+    }
 }
 
 // The octree's cubes of one depth, found by walking it.
