@@ -138,7 +138,7 @@ void drop(Effects& top) {
     addTrigger(twisted, "color", "000000000", 4.0f);
     Script::Effect* twister = addEffect(top, "twister", bar(24), bar(28));
     addSpline(twister, "speed", "smooth", {{0.0f, 8.0f}, {4.0f, 20.0f}, {8.0f, 12.0f}});
-    Script::Effect* blur = addEffect(top, "blur", bar(25), bar(28));
+    Script::Effect* blur = addEffect(top, "blur", bar(25), bar(27));
     addTrigger(blur, "amount", "0.85", 0.0f);
     addTrigger(blur, "step", "0.08", 0.0f);
     addTrigger(blur, "lowstep", "0.015", 0.0f);
@@ -171,15 +171,15 @@ void cathedral(Effects& top) {
     fadingNoise(top, from, 2.5f);
     riserBefore(top, bar(40));
 
-    addEffect(top, "render2texture", bar(40), to);
-    Script::Effect* crash = addEffect(top, "crash", bar(40), to);
+    // The copy of every frame costs a frame's time: it runs while the tiles fly.
+    addEffect(top, "render2texture", bar(40), bar(41));
+    Script::Effect* crash = addEffect(top, "crash", bar(40), bar(41));
     addTrigger(crash, "speed", "0.8", 0.0f);
     addTrigger(crash, "crash", "", 0.0f);
 }
 
 // The rest of the crash: the abyss again, seen from higher up; the lattice
-// flight worn by scratches, shattered at the second impact; then fire thrown
-// out of the centre.
+// flight, shattered at the second impact; then fire thrown out of the centre.
 void crash(Effects& top) {
     clearTo(top, bar(44), bar(48), "008012034");
     Script::Effect* abyss = addEffect(top, "drev", bar(44), bar(48));
@@ -190,12 +190,8 @@ void crash(Effects& top) {
 
     clearTo(top, bar(48), bar(52), "000000000");
     addEffect(top, "infinity", bar(48), bar(52));
-    Script::Effect* lines = addEffect(top, "lines", bar(48), bar(52));
-    addTrigger(lines, "count", "40", 0.0f);
-    addTrigger(lines, "count", "120", 4.0f);
-    addSpline(lines, "alpha", "linear", {{0.0f, 6.0f}, {8.0f, 14.0f}});
-    addEffect(top, "render2texture", impact(2), bar(52));
-    Script::Effect* tiles = addEffect(top, "crash", impact(2), bar(52));
+    addEffect(top, "render2texture", impact(2), impact(2) + bar(1));
+    Script::Effect* tiles = addEffect(top, "crash", impact(2), impact(2) + bar(1));
     addTrigger(tiles, "speed", "1.2", 0.0f);
     addTrigger(tiles, "crash", "", 0.0f);
 
@@ -203,7 +199,7 @@ void crash(Effects& top) {
     addTrigger(embers, "color", "004003010", 6.0f);
     Script::Effect* fire = addEffect(top, "fire", bar(52), bar(56));
     addSpline(fire, "intensity", "smooth", {{0.0f, 0.0f}, {0.6f, 70.0f}, {6.5f, 70.0f}, {8.0f, 0.0f}});
-    addSpline(fire, "size", "linear", {{0.0f, 4.0f}, {8.0f, 16.0f}});
+    addSpline(fire, "size", "linear", {{0.0f, 4.0f}, {8.0f, 11.0f}});
     flashAt(top, bar(52), 0.6f, "1", "0.55", "0.15");
 }
 
@@ -257,12 +253,13 @@ void climax(Effects& top) {
     addEffect(top, "preball", bar(64), bar(64) + 3.0f);
     Script::Effect* ball = addEffect(top, "ball", bar(64) + 3.0f, bar(72));
     addTrigger(ball, "speed", "1500", 0.0f);
-    addTrigger(ball, "layers", "10", 0.0f);
+    // Every shell is blended over the whole ball: six of them fit a frame's time.
+    addTrigger(ball, "layers", "6", 0.0f);
     addTrigger(ball, "count", "16", 0.0f);
     addTrigger(ball, "move", "", 2.5f, 6, 2.0f);
     addSpline(ball, "alphastep", "linear", {{0.0f, 9.0f}, {13.0f, 6.0f}});
     addSpline(ball, "step", "linear", {{0.0f, 3.0f}, {13.0f, 3.0f}});
-    addSpline(ball, "size", "smooth", {{0.0f, 20.0f}, {5.0f, 36.0f}, {13.0f, 24.0f}});
+    addSpline(ball, "size", "smooth", {{0.0f, 20.0f}, {5.0f, 30.0f}, {13.0f, 22.0f}});
     flashAt(top, impact(3), 0.8f, "1", "1", "1");
 
     const float chain = impact(4), half = bar(74), dots = bar(76);
@@ -308,8 +305,9 @@ void outro(Effects& top) {
     const float from = bar(80), out = drumsOut();
     clearTo(top, from, kEnd, "000000000");
     Script::Effect* lattice = addEffect(top, "particles", from, out);
-    addTrigger(lattice, "enlarge", "2", 0.5f);
-    addTrigger(lattice, "enlarge", "1.5", 2.5f);
+    // Gentle swells: each streak covers the square of its growth, all of it blended.
+    addTrigger(lattice, "enlarge", "0.5", 0.5f);
+    addTrigger(lattice, "enlarge", "0.4", 2.5f);
     addTrigger(lattice, "expand", "1", 4.0f, 2, 1.0f);
     addTrigger(lattice, "contract", "", 5.5f);
     addTrigger(lattice, "end", "", 7.0f);
