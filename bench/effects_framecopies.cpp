@@ -55,12 +55,12 @@ void BM_Ball(benchmark::State& state) {
     EffectBench::run(state, [](Chain& c) { c.add(new Ball())->executeTrigger(0, "speed", "1500"); });
 }
 
-// The demo script's ball: ten shells.
-void BM_BallTenShells(benchmark::State& state) {
+// The demo script's ball: six shells.
+void BM_BallSixShells(benchmark::State& state) {
     EffectBench::run(state, [](Chain& c) {
         Ball* ball = c.add(new Ball());
         ball->executeTrigger(0, "speed", "1500");
-        ball->executeTrigger(0, "layers", "10");
+        ball->executeTrigger(0, "layers", "6");
     });
 }
 
@@ -69,6 +69,6 @@ BENCHMARK(BM_Blur)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Render2TextureCrash)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PreBall)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Ball)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BallTenShells)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BallSixShells)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "effects_harness.h"
 
 #include "am.h"
+#include "bench_window.h"
 #include "tn_device_sdl3d.h"
 #include "tn_glinclude.h"
 
@@ -34,13 +35,7 @@ Figures figuresOf(std::vector<double> values) {
 }
 
 Tolvenhark::DeviceSDL3D* window() {
-    static std::unique_ptr<Tolvenhark::DeviceSDL3D> device;
-    if (!device) {
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-        device.reset(new Tolvenhark::DeviceSDL3D());
-        device->open("effects benchmark", 800, 600, false);
-    }
-    return device.get();
+    return BenchWindow::window("effects benchmark");
 }
 
 AM::ArchiveManager& stageArchives() {

@@ -8,6 +8,7 @@
 #include "pk_drev.h"
 
 #include "am.h"
+#include "bench_window.h"
 #include "tn_device_sdl3d.h"
 #include "tn_glinclude.h"
 
@@ -41,13 +42,7 @@ double median(std::vector<double> values) {
 }
 
 Tolvenhark::DeviceSDL3D* window() {
-    static std::unique_ptr<Tolvenhark::DeviceSDL3D> device;
-    if (!device) {
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-        device.reset(new Tolvenhark::DeviceSDL3D());
-        device->open("scene benchmark", 800, 600, false);
-    }
-    return device.get();
+    return BenchWindow::window("scene benchmark");
 }
 
 void drawScene(benchmark::State& state, const char* description) {
