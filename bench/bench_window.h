@@ -11,8 +11,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <memory>
 #include <exception>
+#include <memory>
 #include <string>
 
 namespace BenchWindow {
