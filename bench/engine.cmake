@@ -1,4 +1,4 @@
-yd_benchmark(bench_engine_scenes SOURCES ${CMAKE_CURRENT_LIST_DIR}/engine_scenes.cpp DEPS engine tolvenhark)
+yd_benchmark(bench_engine_scenes SOURCES ${CMAKE_CURRENT_LIST_DIR}/engine_scenes.cpp DEPS engine tolvenhark effects)
 if(TARGET bench_engine_scenes)
     target_compile_definitions(bench_engine_scenes PRIVATE PK_SCENES_DIR="${CMAKE_BINARY_DIR}/generated/scenes/")
     if(TARGET scenes)
