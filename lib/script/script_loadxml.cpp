@@ -126,11 +126,23 @@ std::string findUnreadAroundRoot(const char* data, long size) {
     return std::string();
 }
 
-void requireFinite(float value, const Xml::IteratorConst& element, const char* attribute) {
+// Refusals name the element by its kind and name, the attribute and its text.
+void refuse(const char* kind, const Xml::IteratorConst& element, const char* attribute, const char* what) {
+    throw Xml::XmlException("Script::LoadXML; The %s '%s' has the %s '%s', which is not %s", kind,
+                            element->getValue("name").c_str(), attribute,
+                            element->getValue(attribute).c_str(), what);
+}
+
+void requireFinite(float value, const char* kind, const Xml::IteratorConst& element, const char* attribute) {
     if (!std::isfinite(value))
-        throw Xml::XmlException(
-            "Script::LoadXML; The effect '%s' has the %s '%s', which is not a finite number",
-            element->getValue("name").c_str(), attribute, element->getValue(attribute).c_str());
+        refuse(kind, element, attribute, "a finite number");
+}
+
+// For times where an infinity still acts as a very large number would, and only
+// a NaN (which no comparison ever passes) is broken.
+void requireNumber(float value, const char* kind, const Xml::IteratorConst& element, const char* attribute) {
+    if (std::isnan(value))
+        refuse(kind, element, attribute, "a number");
 }
 
 } // namespace
@@ -202,7 +214,8 @@ bool LoadXML::loadEffect(Xml::IteratorConst& element, Effect* effect) {
     effect->enabled = element->getValue("state") != "off";
     effect->start = readFloat(element->getValue("start"));
     effect->end = readFloat(element->getValue("end"));
-    requireFinite(effect->end, element, "end");
+    requireNumber(effect->start, "effect", element, "start");
+    requireFinite(effect->end, "effect", element, "end");
 
     Xml::IteratorConst triggers = element.createIterator("trigger");
     while (++triggers) {
@@ -234,6 +247,7 @@ bool LoadXML::loadTrigger(Xml::IteratorConst& element, Trigger* trigger) {
     trigger->name = element->getValue("name");
     trigger->value = element->getValue("value");
     trigger->start = readFloat(element->getValue("start"));
+    requireNumber(trigger->start, "trigger", element, "start");
     const std::string& repeat = element->getValue("repeat");
     if (repeat.empty()) {
         trigger->repeat = 1;
@@ -246,6 +260,9 @@ bool LoadXML::loadTrigger(Xml::IteratorConst& element, Trigger* trigger) {
                                 trigger->name.c_str(), repeat.c_str(), kMaxRepeat);
     const std::string& delay = element->getValue("delay");
     trigger->delay = readFloat(delay.empty() ? std::string("0.1") : delay);
+    // Even the first repetition falls due at start + 0 x delay, which an infinity
+    // turns into a NaN: the trigger would never fire at all.
+    requireFinite(trigger->delay, "trigger", element, "delay");
     return true;
 }
 
