@@ -145,6 +145,22 @@ void requireNumber(float value, const char* kind, const Xml::IteratorConst& elem
         refuse(kind, element, attribute, "a number");
 }
 
+// Every repetition of the timeline can fall due in one frame, after a seek back
+// or a jump far ahead, so the bound holds for the timeline as a whole: for what
+// the engine held before this script as well.
+void requireRepetitionsWithinBound(const ScriptEngine& engine, long long before) {
+    const long long all = engine.repetitions();
+    if (all <= LoadXML::kMaxRepetitions)
+        return;
+    if (before == 0)
+        throw Xml::XmlException("Script::LoadXML; The script's triggers repeat %lld times in all, above the "
+                                "limit of %lld for a timeline",
+                                all, LoadXML::kMaxRepetitions);
+    throw Xml::XmlException("Script::LoadXML; The script's triggers repeat %lld times, %lld in all with the "
+                            "timeline it joins, above the limit of %lld for a timeline",
+                            all - before, all, LoadXML::kMaxRepetitions);
+}
+
 } // namespace
 
 bool LoadXML::loadMem(const char* data, long size, ScriptEngine& engine) {
@@ -159,14 +175,19 @@ bool LoadXML::loadMem(const char* data, long size, ScriptEngine& engine) {
     if (element.getRoot().name != "script")
         return false;
     const size_t before = engine.effects.size();
+    const long long repetitionsBefore = engine.repetitions();
+    bool whole = true;
     try {
-        while (++element) {
+        while (whole && ++element) {
             std::unique_ptr<Effect> effect(new Effect);
-            if (!loadEffect(element, effect.get()))
-                return false;
-            engine.effects.push_back(effect.get());
-            effect.release();
+            whole = loadEffect(element, effect.get());
+            if (whole) {
+                engine.effects.push_back(effect.get());
+                effect.release();
+            }
         }
+        // What a script that stopped at a keyless spline leaves stays in the timeline.
+        requireRepetitionsWithinBound(engine, repetitionsBefore);
     } catch (...) {
         // A script refused for its numbers adds nothing, as a malformed one does.
         while (engine.effects.size() > before) {
@@ -175,6 +196,8 @@ bool LoadXML::loadMem(const char* data, long size, ScriptEngine& engine) {
         }
         throw;
     }
+    if (!whole)
+        return false;
     engine.init();
     return true;
 }
