@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <memory>
 
@@ -189,6 +190,34 @@ TEST_F(StagedDemo, AConfigurationThatIsNoDemoStopsBeforeAnyEffectIsBuilt) {
               "'demo'\n",
               readText(stage / "run.err"));
     EXPECT_EQ(config, readText(stage / "tolvenhark.xml"));
+}
+
+// Starts the program refuses, each naming the file and what in it is at fault: a
+// script, or an edit of the configuration, and the whole of run.err.
+TEST_F(StagedDemo, WhatTheProgramCannotPlayStopsTheStartNamingTheCulprit) {
+    struct Case {
+        const char* what;
+        const char* script;
+        const char* from; // replaced in the configuration, when not empty
+        const char* to;
+        const char* error;
+    };
+    const Case kCases[] = {
+        {"the configuration given as the script", kShortScript, "quenmaravostil_script.xml", "tolvenhark.xml",
+         "Error: [Tolvenhark] 'tolvenhark.xml' has the root element 'demo', where a script has 'script'\n"},
+    };
+    for (const Case& c : kCases) {
+        layOut(10, c.script);
+        staged->clearFrames();
+        std::string config = readText(stage / "tolvenhark.xml");
+        if (*c.from)
+            config.replace(config.find(c.from), std::strlen(c.from), c.to);
+        std::ofstream(stage / "tolvenhark.xml", std::ios::binary) << config;
+        EXPECT_EQ(1, run()) << c.what;
+        EXPECT_EQ(c.error, readText(stage / "run.err")) << c.what;
+        EXPECT_TRUE(frames().empty()) << c.what;
+        EXPECT_EQ(config, readText(stage / "tolvenhark.xml")) << c.what << ": nothing is written back";
+    }
 }
 
 } // namespace

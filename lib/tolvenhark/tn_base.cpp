@@ -90,6 +90,13 @@ int readSize(const Xml::Iterator& window, const char* attribute) {
     return size;
 }
 
+// The root of a script that parsed but did not load whole.
+std::string rootElementOf(const AM::ArchiveManager::File& data) {
+    Xml::XmlParser document;
+    document.parse(reinterpret_cast<const char*>(data->data), static_cast<int>(data->length));
+    return document.root.tag.name;
+}
+
 // The text of an edited timeline; false (and the error in text) when the writer
 // cannot hold it, as with a name holding a line feed.
 bool timelineText(Script::ScriptEngine& engine, std::string& text) {
@@ -289,13 +296,21 @@ void Base::loadScript(const std::string& file) {
     if (data.isNull())
         throw Exception("[Tolvenhark] Could not find the scriptfile '%s'", mScriptFile.c_str());
     bool whole = false;
+    std::string root;
     try {
         whole =
             Script::LoadXML().loadMem(reinterpret_cast<const char*>(data->data), data->length, mScriptEngine);
+        // The loader says false both for a script that stopped at a keyless spline
+        // and for a file that is no script at all, such as a configuration.
+        if (!whole)
+            root = rootElementOf(data);
     } catch (const Xml::XmlException& error) {
         throw Exception("[Tolvenhark] Could not read the scriptfile '%s': %s", mScriptFile.c_str(),
                         error.what());
     }
+    if (!whole && root != "script")
+        throw Exception("[Tolvenhark] '%s' has the root element '%s', where a script has 'script'",
+                        mScriptFile.c_str(), root.c_str());
     if (!whole) {
         std::printf("[Tolvenhark] The scriptfile '%s' loaded only in part\n", mScriptFile.c_str());
         mScriptPartial = true;
