@@ -203,6 +203,11 @@ TEST_F(StagedDemo, WhatTheProgramCannotPlayStopsTheStartNamingTheCulprit) {
         const char* error;
     };
     const Case kCases[] = {
+        {"an end the dump's clock cannot reach",
+         "<script><effect name=\"far\" start=\"0\" end=\"3e38\"/></script>", "", "",
+         "Error: [Tolvenhark] 'quenmaravostil_script.xml': the effect 'far' ends at 3e+38 s, where the "
+         "videodump's step of 0.1 s (fps 10, fpsbase 1 and frameskip 1 in 'tolvenhark.xml') is too small for "
+         "the clock to add: the dump would never end\n"},
         {"the configuration given as the script", kShortScript, "quenmaravostil_script.xml", "tolvenhark.xml",
          "Error: [Tolvenhark] 'tolvenhark.xml' has the root element 'demo', where a script has 'script'\n"},
     };

@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace Tolvenhark {
 
@@ -295,6 +296,7 @@ void Base::loadScript(const std::string& file) {
                         mArchiveManager.getError().c_str());
     if (data.isNull())
         throw Exception("[Tolvenhark] Could not find the scriptfile '%s'", mScriptFile.c_str());
+    const size_t before = mScriptEngine.effects.size();
     bool whole = false;
     std::string root;
     try {
@@ -311,6 +313,7 @@ void Base::loadScript(const std::string& file) {
     if (!whole && root != "script")
         throw Exception("[Tolvenhark] '%s' has the root element '%s', where a script has 'script'",
                         mScriptFile.c_str(), root.c_str());
+    noteLatestEnd(before);
     if (!whole) {
         std::printf("[Tolvenhark] The scriptfile '%s' loaded only in part\n", mScriptFile.c_str());
         mScriptPartial = true;
@@ -319,6 +322,18 @@ void Base::loadScript(const std::string& file) {
         mScriptEngine.init();
     }
     mHud->setScriptEngine(&mScriptEngine);
+}
+
+void Base::noteLatestEnd(size_t firstNew) {
+    const std::vector<Script::Effect*>& effects = mScriptEngine.effects;
+    // Strictly later, as the timeline takes its end: the first effect with it.
+    for (size_t i = firstNew; i < effects.size(); ++i) {
+        if (effects[i]->end > mLatestEnd.end) {
+            mLatestEnd.script = mScriptFile;
+            mLatestEnd.effect = effects[i]->name;
+            mLatestEnd.end = effects[i]->end;
+        }
+    }
 }
 
 void Base::readVideoDump(Xml::XmlParser& document) {
@@ -339,12 +354,20 @@ void Base::readVideoDump(Xml::XmlParser& document) {
                         fps);
     // The clock must still move at the far end of the timeline, or the dump never ends.
     const float farthest = std::max(std::fabs(mStartTime), mScriptEngine.endTime);
-    if (!FrameClock::dumpStepAdvances(farthest, fps, fpsBase, frameSkip))
+    const double step = static_cast<double>(fpsBase) / fps / frameSkip;
+    if (!FrameClock::dumpStepAdvances(farthest, fps, fpsBase, frameSkip)) {
+        // A far end that is an effect's is what the author will look for.
+        if (mScriptEngine.endTime > std::fabs(mStartTime))
+            throw Exception("[Tolvenhark] '%s': the effect '%s' ends at %g s, where the videodump's step of "
+                            "%g s (fps %d, fpsbase %d and frameskip %d in '%s') is too small for the clock "
+                            "to add: the dump would never end",
+                            mLatestEnd.script.c_str(), mLatestEnd.effect.c_str(),
+                            static_cast<double>(mLatestEnd.end), step, fps, fpsBase, frameSkip, kConfigFile);
         throw Exception(
             "[Tolvenhark] '%s': the videodump's fps %d, fpsbase %d and frameskip %d make a step of "
             "%g s, too small for the clock to add at %g s: the dump would never end",
-            kConfigFile, fps, fpsBase, frameSkip, static_cast<double>(fpsBase) / fps / frameSkip,
-            static_cast<double>(farthest));
+            kConfigFile, fps, fpsBase, frameSkip, step, static_cast<double>(farthest));
+    }
     mFrameSkip = frameSkip;
     AM::VideoFile::Format format;
     format.width = mDevice->getWidth();

@@ -295,9 +295,16 @@ TEST(BaseConfig, ErrorsInsideLoadNameTheirCauseAndLeaveTheFileAlone) {
          "[Tolvenhark] 'tolvenhark.xml': the time's start '1e40' is not a finite number"},
         {"fpshuge",
          demo(window + music + "<script file=\"long.xml\"/><videodump name=\"d.png\" fps=\"2147483647\"/>"),
-         "[Tolvenhark] 'tolvenhark.xml': the videodump's fps 2147483647, fpsbase 1 and frameskip 1 make a "
-         "step of "
-         "4.65661e-10 s, too small for the clock to add at 30 s: the dump would never end"},
+         "[Tolvenhark] 'long.xml': the effect 's0' ends at 30 s, where the videodump's step of 4.65661e-10 s "
+         "(fps 2147483647, fpsbase 1 and frameskip 1 in 'tolvenhark.xml') is too small for the clock to add: "
+         "the dump would never end"},
+        // The far end comes from the first of two scripts in one timeline.
+        {"endfar",
+         demo(window + music +
+              "<script file=\"far.xml\"/><script file=\"long.xml\"/><videodump name=\"d.png\" fps=\"10\"/>"),
+         "[Tolvenhark] 'far.xml': the effect 'far' ends at 3e+38 s, where the videodump's step of 0.1 s "
+         "(fps 10, fpsbase 1 and frameskip 1 in 'tolvenhark.xml') is too small for the clock to add: the "
+         "dump would never end"},
         {"skiphuge",
          demo("<time start=\"-4000\"/>" + window + music +
               "<videodump name=\"d.png\" fps=\"25\" frameskip=\"100000\"/>"),
@@ -314,6 +321,7 @@ TEST(BaseConfig, ErrorsInsideLoadNameTheirCauseAndLeaveTheFileAlone) {
         stage.file("broken.xml", "<script><effect name=\"a\"</script>");
         stage.file("long.xml", basetest::makeScript(1, "s", 0.0f, 30.0f));
         stage.file("endless.xml", "<script><effect name=\"a\" end=\"inf\"/></script>");
+        stage.file("far.xml", "<script><effect name=\"far\" end=\"3e38\"/></script>");
         stage.config(c.config);
         const std::string error =
             loadAndClose(stage, [](Tolvenhark::Base& base) { EXPECT_FALSE(base.isLoaded()); });
