@@ -210,6 +210,12 @@ TEST_F(StagedDemo, WhatTheProgramCannotPlayStopsTheStartNamingTheCulprit) {
          "the clock to add: the dump would never end\n"},
         {"the configuration given as the script", kShortScript, "quenmaravostil_script.xml", "tolvenhark.xml",
          "Error: [Tolvenhark] 'tolvenhark.xml' has the root element 'demo', where a script has 'script'\n"},
+        {"a window a thousand million pixels wide", kShortScript, "width=\"800\"", "width=\"1000000000\"",
+         "Error: [Tolvenhark] 'tolvenhark.xml': the window's width '1000000000' is above 16383, the largest "
+         "a window can be\n"},
+        {"a window as tall as the largest int", kShortScript, "height=\"600\"", "height=\"2147483647\"",
+         "Error: [Tolvenhark] 'tolvenhark.xml': the window's height '2147483647' is above 16383, the largest "
+         "a window can be\n"},
     };
     for (const Case& c : kCases) {
         layOut(10, c.script);

@@ -81,13 +81,17 @@ const char* onOff(bool on) {
 }
 
 // A size from the configuration: a whole number above 0. Anything else would open
-// a window with nothing in it and break the frame copies later.
+// a window with nothing in it and break the frame copies later. A size the device
+// cannot make is refused here too, where the attribute can still be named.
 int readSize(const Xml::Iterator& window, const char* attribute) {
     const std::string& text = window->getValue(attribute);
     const int size = Script::readInt(text);
     if (size <= 0)
         throw Exception("[Tolvenhark] '%s': the window's %s '%s' is not a whole number above 0", kConfigFile,
                         attribute, text.c_str());
+    if (size > DeviceSDL::kLargestSide)
+        throw Exception("[Tolvenhark] '%s': the window's %s '%s' is above %d, the largest a window can be",
+                        kConfigFile, attribute, text.c_str(), DeviceSDL::kLargestSide);
     return size;
 }
 

@@ -287,6 +287,19 @@ TEST(BaseConfig, ErrorsInsideLoadNameTheirCauseAndLeaveTheFileAlone) {
          "[Tolvenhark] 'tolvenhark.xml': the window's width 'wide' is not a whole number above 0"},
         {"heightmissing", demo("<window width=\"64\" type=\"software\"/>" + music),
          "[Tolvenhark] 'tolvenhark.xml': the window's height '' is not a whole number above 0"},
+        // What SDL cannot make, asked before SDL is: the largest int, and what reads as it.
+        {"widthhuge", demo("<window width=\"1000000000\" height=\"48\" type=\"software\"/>" + music),
+         "[Tolvenhark] 'tolvenhark.xml': the window's width '1000000000' is above 16383, the largest a "
+         "window can be"},
+        {"widthover", demo("<window width=\"16384\" height=\"48\" type=\"opengl\"/>" + music),
+         "[Tolvenhark] 'tolvenhark.xml': the window's width '16384' is above 16383, the largest a window can "
+         "be"},
+        {"heightmax", demo("<window width=\"64\" height=\"2147483647\" type=\"opengl\"/>" + music),
+         "[Tolvenhark] 'tolvenhark.xml': the window's height '2147483647' is above 16383, the largest a "
+         "window can be"},
+        {"heightover", demo("<window width=\"64\" height=\"99999999999\" type=\"software\"/>" + music),
+         "[Tolvenhark] 'tolvenhark.xml': the window's height '99999999999' is above 16383, the largest a "
+         "window can be"},
         {"startinf", demo("<time start=\"inf\"/>" + window + music),
          "[Tolvenhark] 'tolvenhark.xml': the time's start 'inf' is not a finite number"},
         {"startnan", demo("<time start=\"1\"/><time start=\"nan\"/>" + window + music),
@@ -390,6 +403,18 @@ TEST(BaseConfig, ASecondMusicElementReplacesTheStream) {
                                ASSERT_NE(base.getStream(), nullptr);
                                EXPECT_EQ(Sound::getLengthMs(base.getStream()), 2000);
                                EXPECT_TRUE(base.isMuted());
+                           }),
+              "");
+}
+
+// The bound is what SDL can make: a window of the largest width opens.
+TEST(BaseConfig, TheLargestWindowOpens) {
+    Stage stage("largestwindow");
+    stage.config(demo("<window width=\"16383\" height=\"2\" type=\"software\"/>" + std::string(kMusic)));
+    ASSERT_EQ(loadAndClose(stage,
+                           [](Tolvenhark::Base& base) {
+                               ASSERT_NE(base.getDevice(), nullptr);
+                               EXPECT_EQ(base.getDevice()->getWidth(), Tolvenhark::DeviceSDL::kLargestSide);
                            }),
               "");
 }
