@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <memory>
 
@@ -189,6 +190,45 @@ TEST_F(StagedDemo, AConfigurationThatIsNoDemoStopsBeforeAnyEffectIsBuilt) {
               "'demo'\n",
               readText(stage / "run.err"));
     EXPECT_EQ(config, readText(stage / "tolvenhark.xml"));
+}
+
+// Starts the program refuses, each naming the file and what in it is at fault: a
+// script, or an edit of the configuration, and the whole of run.err.
+TEST_F(StagedDemo, WhatTheProgramCannotPlayStopsTheStartNamingTheCulprit) {
+    struct Case {
+        const char* what;
+        const char* script;
+        const char* from; // replaced in the configuration, when not empty
+        const char* to;
+        const char* error;
+    };
+    const Case kCases[] = {
+        {"an end the dump's clock cannot reach",
+         "<script><effect name=\"far\" start=\"0\" end=\"3e38\"/></script>", "", "",
+         "Error: [Tolvenhark] 'quenmaravostil_script.xml': the effect 'far' ends at 3e+38 s, where the "
+         "videodump's step of 0.1 s (fps 10, fpsbase 1 and frameskip 1 in 'tolvenhark.xml') is too small for "
+         "the clock to add: the dump would never end\n"},
+        {"the configuration given as the script", kShortScript, "quenmaravostil_script.xml", "tolvenhark.xml",
+         "Error: [Tolvenhark] 'tolvenhark.xml' has the root element 'demo', where a script has 'script'\n"},
+        {"a window a thousand million pixels wide", kShortScript, "width=\"800\"", "width=\"1000000000\"",
+         "Error: [Tolvenhark] 'tolvenhark.xml': the window's width '1000000000' is above 16383, the largest "
+         "a window can be\n"},
+        {"a window as tall as the largest int", kShortScript, "height=\"600\"", "height=\"2147483647\"",
+         "Error: [Tolvenhark] 'tolvenhark.xml': the window's height '2147483647' is above 16383, the largest "
+         "a window can be\n"},
+    };
+    for (const Case& c : kCases) {
+        layOut(10, c.script);
+        staged->clearFrames();
+        std::string config = readText(stage / "tolvenhark.xml");
+        if (*c.from)
+            config.replace(config.find(c.from), std::strlen(c.from), c.to);
+        std::ofstream(stage / "tolvenhark.xml", std::ios::binary) << config;
+        EXPECT_EQ(1, run()) << c.what;
+        EXPECT_EQ(c.error, readText(stage / "run.err")) << c.what;
+        EXPECT_TRUE(frames().empty()) << c.what;
+        EXPECT_EQ(config, readText(stage / "tolvenhark.xml")) << c.what << ": nothing is written back";
+    }
 }
 
 } // namespace

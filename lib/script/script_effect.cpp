@@ -56,6 +56,17 @@ void Effect::executeTriggers(float localTime, Callback* callback) {
     }
 }
 
+long long Effect::repetitions() const {
+    long long count = 0;
+    for (const Trigger* trigger : triggers) {
+        if (trigger->repeat > 0)
+            count += trigger->repeat;
+    }
+    for (const Effect* child : children)
+        count += child->repetitions();
+    return count;
+}
+
 void Effect::reverse(float) {
     for (Trigger* trigger : triggers)
         trigger->fired = 0;

@@ -27,6 +27,9 @@ public:
     void executeTriggers(float localTime, Callback* callback);
     // Re-arms this effect's own triggers after time ran backwards.
     void reverse(float);
+    // The repetitions of the triggers here and in every nested effect: the most
+    // this subtree can fire between two re-arms, and so in one evaluation.
+    long long repetitions() const;
 
     std::string name;
     bool enabled;

@@ -126,11 +126,39 @@ std::string findUnreadAroundRoot(const char* data, long size) {
     return std::string();
 }
 
-void requireFinite(float value, const Xml::IteratorConst& element, const char* attribute) {
+// Refusals name the element by its kind and name, the attribute and its text.
+void refuse(const char* kind, const Xml::IteratorConst& element, const char* attribute, const char* what) {
+    throw Xml::XmlException("Script::LoadXML; The %s '%s' has the %s '%s', which is not %s", kind,
+                            element->getValue("name").c_str(), attribute,
+                            element->getValue(attribute).c_str(), what);
+}
+
+void requireFinite(float value, const char* kind, const Xml::IteratorConst& element, const char* attribute) {
     if (!std::isfinite(value))
-        throw Xml::XmlException(
-            "Script::LoadXML; The effect '%s' has the %s '%s', which is not a finite number",
-            element->getValue("name").c_str(), attribute, element->getValue(attribute).c_str());
+        refuse(kind, element, attribute, "a finite number");
+}
+
+// For times where an infinity still acts as a very large number would, and only
+// a NaN (which no comparison ever passes) is broken.
+void requireNumber(float value, const char* kind, const Xml::IteratorConst& element, const char* attribute) {
+    if (std::isnan(value))
+        refuse(kind, element, attribute, "a number");
+}
+
+// Every repetition of the timeline can fall due in one frame, after a seek back
+// or a jump far ahead, so the bound holds for the timeline as a whole: for what
+// the engine held before this script as well.
+void requireRepetitionsWithinBound(const ScriptEngine& engine, long long before) {
+    const long long all = engine.repetitions();
+    if (all <= LoadXML::kMaxRepetitions)
+        return;
+    if (before == 0)
+        throw Xml::XmlException("Script::LoadXML; The script's triggers repeat %lld times in all, above the "
+                                "limit of %lld for a timeline",
+                                all, LoadXML::kMaxRepetitions);
+    throw Xml::XmlException("Script::LoadXML; The script's triggers repeat %lld times, %lld in all with the "
+                            "timeline it joins, above the limit of %lld for a timeline",
+                            all - before, all, LoadXML::kMaxRepetitions);
 }
 
 } // namespace
@@ -147,14 +175,19 @@ bool LoadXML::loadMem(const char* data, long size, ScriptEngine& engine) {
     if (element.getRoot().name != "script")
         return false;
     const size_t before = engine.effects.size();
+    const long long repetitionsBefore = engine.repetitions();
+    bool whole = true;
     try {
-        while (++element) {
+        while (whole && ++element) {
             std::unique_ptr<Effect> effect(new Effect);
-            if (!loadEffect(element, effect.get()))
-                return false;
-            engine.effects.push_back(effect.get());
-            effect.release();
+            whole = loadEffect(element, effect.get());
+            if (whole) {
+                engine.effects.push_back(effect.get());
+                effect.release();
+            }
         }
+        // What a script that stopped at a keyless spline leaves stays in the timeline.
+        requireRepetitionsWithinBound(engine, repetitionsBefore);
     } catch (...) {
         // A script refused for its numbers adds nothing, as a malformed one does.
         while (engine.effects.size() > before) {
@@ -163,6 +196,8 @@ bool LoadXML::loadMem(const char* data, long size, ScriptEngine& engine) {
         }
         throw;
     }
+    if (!whole)
+        return false;
     engine.init();
     return true;
 }
@@ -202,7 +237,8 @@ bool LoadXML::loadEffect(Xml::IteratorConst& element, Effect* effect) {
     effect->enabled = element->getValue("state") != "off";
     effect->start = readFloat(element->getValue("start"));
     effect->end = readFloat(element->getValue("end"));
-    requireFinite(effect->end, element, "end");
+    requireNumber(effect->start, "effect", element, "start");
+    requireFinite(effect->end, "effect", element, "end");
 
     Xml::IteratorConst triggers = element.createIterator("trigger");
     while (++triggers) {
@@ -234,6 +270,7 @@ bool LoadXML::loadTrigger(Xml::IteratorConst& element, Trigger* trigger) {
     trigger->name = element->getValue("name");
     trigger->value = element->getValue("value");
     trigger->start = readFloat(element->getValue("start"));
+    requireNumber(trigger->start, "trigger", element, "start");
     const std::string& repeat = element->getValue("repeat");
     if (repeat.empty()) {
         trigger->repeat = 1;
@@ -246,6 +283,9 @@ bool LoadXML::loadTrigger(Xml::IteratorConst& element, Trigger* trigger) {
                                 trigger->name.c_str(), repeat.c_str(), kMaxRepeat);
     const std::string& delay = element->getValue("delay");
     trigger->delay = readFloat(delay.empty() ? std::string("0.1") : delay);
+    // Even the first repetition falls due at start + 0 x delay, which an infinity
+    // turns into a NaN: the trigger would never fire at all.
+    requireFinite(trigger->delay, "trigger", element, "delay");
     return true;
 }
 

@@ -22,11 +22,16 @@ class LoadXML {
 public:
     // More repetitions than any script plays; all of them may fall due in one frame.
     static constexpr int kMaxRepeat = 1000000;
+    // The same for all the triggers of a timeline together, nested effects and
+    // earlier scripts loaded into the same engine included: what one frame can fire.
+    static constexpr long long kMaxRepetitions = 1000000;
 
     // False for a root other than "script" (engine unchanged) and for a spline
-    // without keys (the top-level effects before the one holding it stay). Throws
-    // for an effect end that is not finite (the timeline would never end) and for a
-    // trigger repeat above kMaxRepeat, naming the effect or trigger and the attribute.
+    // without keys (the top-level effects before the one holding it stay). Throws,
+    // naming the effect or trigger and the attribute, for an effect end or a trigger
+    // delay that is not finite (the timeline would never end, the trigger never
+    // fire), for a start that is NaN and for a trigger repeat above kMaxRepeat; and
+    // for a timeline whose triggers repeat more than kMaxRepetitions times in all.
     bool loadMem(const char* data, long size, ScriptEngine& engine);
     // False when the file cannot be read; a parse error names the file.
     bool load(const char* file, ScriptEngine& engine);

@@ -23,6 +23,13 @@ void ScriptEngine::init() {
     }
 }
 
+long long ScriptEngine::repetitions() const {
+    long long count = 0;
+    for (const Effect* effect : effects)
+        count += effect->repetitions();
+    return count;
+}
+
 bool ScriptEngine::update(const float& time) {
     if (0.0f > time)
         return true;

@@ -27,6 +27,9 @@ public:
     // Evaluates the timeline at the demo time; false once time lies past endTime.
     // A negative time evaluates nothing.
     bool update(const float& time);
+    // The trigger repetitions of the whole timeline: every one can fall due in a
+    // single evaluation, so this bounds what one frame fires.
+    long long repetitions() const;
 
     float lastTime;
     float endTime;

@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace Tolvenhark {
 
@@ -80,14 +81,25 @@ const char* onOff(bool on) {
 }
 
 // A size from the configuration: a whole number above 0. Anything else would open
-// a window with nothing in it and break the frame copies later.
+// a window with nothing in it and break the frame copies later. A size the device
+// cannot make is refused here too, where the attribute can still be named.
 int readSize(const Xml::Iterator& window, const char* attribute) {
     const std::string& text = window->getValue(attribute);
     const int size = Script::readInt(text);
     if (size <= 0)
         throw Exception("[Tolvenhark] '%s': the window's %s '%s' is not a whole number above 0", kConfigFile,
                         attribute, text.c_str());
+    if (size > DeviceSDL::kLargestSide)
+        throw Exception("[Tolvenhark] '%s': the window's %s '%s' is above %d, the largest a window can be",
+                        kConfigFile, attribute, text.c_str(), DeviceSDL::kLargestSide);
     return size;
+}
+
+// The root of a script that parsed but did not load whole.
+std::string rootElementOf(const AM::ArchiveManager::File& data) {
+    Xml::XmlParser document;
+    document.parse(reinterpret_cast<const char*>(data->data), static_cast<int>(data->length));
+    return document.root.tag.name;
 }
 
 // The text of an edited timeline; false (and the error in text) when the writer
@@ -288,14 +300,24 @@ void Base::loadScript(const std::string& file) {
                         mArchiveManager.getError().c_str());
     if (data.isNull())
         throw Exception("[Tolvenhark] Could not find the scriptfile '%s'", mScriptFile.c_str());
+    const size_t before = mScriptEngine.effects.size();
     bool whole = false;
+    std::string root;
     try {
         whole =
             Script::LoadXML().loadMem(reinterpret_cast<const char*>(data->data), data->length, mScriptEngine);
+        // The loader says false both for a script that stopped at a keyless spline
+        // and for a file that is no script at all, such as a configuration.
+        if (!whole)
+            root = rootElementOf(data);
     } catch (const Xml::XmlException& error) {
         throw Exception("[Tolvenhark] Could not read the scriptfile '%s': %s", mScriptFile.c_str(),
                         error.what());
     }
+    if (!whole && root != "script")
+        throw Exception("[Tolvenhark] '%s' has the root element '%s', where a script has 'script'",
+                        mScriptFile.c_str(), root.c_str());
+    noteLatestEnd(before);
     if (!whole) {
         std::printf("[Tolvenhark] The scriptfile '%s' loaded only in part\n", mScriptFile.c_str());
         mScriptPartial = true;
@@ -304,6 +326,18 @@ void Base::loadScript(const std::string& file) {
         mScriptEngine.init();
     }
     mHud->setScriptEngine(&mScriptEngine);
+}
+
+void Base::noteLatestEnd(size_t firstNew) {
+    const std::vector<Script::Effect*>& effects = mScriptEngine.effects;
+    // Strictly later, as the timeline takes its end: the first effect with it.
+    for (size_t i = firstNew; i < effects.size(); ++i) {
+        if (effects[i]->end > mLatestEnd.end) {
+            mLatestEnd.script = mScriptFile;
+            mLatestEnd.effect = effects[i]->name;
+            mLatestEnd.end = effects[i]->end;
+        }
+    }
 }
 
 void Base::readVideoDump(Xml::XmlParser& document) {
@@ -324,12 +358,20 @@ void Base::readVideoDump(Xml::XmlParser& document) {
                         fps);
     // The clock must still move at the far end of the timeline, or the dump never ends.
     const float farthest = std::max(std::fabs(mStartTime), mScriptEngine.endTime);
-    if (!FrameClock::dumpStepAdvances(farthest, fps, fpsBase, frameSkip))
+    const double step = static_cast<double>(fpsBase) / fps / frameSkip;
+    if (!FrameClock::dumpStepAdvances(farthest, fps, fpsBase, frameSkip)) {
+        // A far end that is an effect's is what the author will look for.
+        if (mScriptEngine.endTime > std::fabs(mStartTime))
+            throw Exception("[Tolvenhark] '%s': the effect '%s' ends at %g s, where the videodump's step of "
+                            "%g s (fps %d, fpsbase %d and frameskip %d in '%s') is too small for the clock "
+                            "to add: the dump would never end",
+                            mLatestEnd.script.c_str(), mLatestEnd.effect.c_str(),
+                            static_cast<double>(mLatestEnd.end), step, fps, fpsBase, frameSkip, kConfigFile);
         throw Exception(
             "[Tolvenhark] '%s': the videodump's fps %d, fpsbase %d and frameskip %d make a step of "
             "%g s, too small for the clock to add at %g s: the dump would never end",
-            kConfigFile, fps, fpsBase, frameSkip, static_cast<double>(fpsBase) / fps / frameSkip,
-            static_cast<double>(farthest));
+            kConfigFile, fps, fpsBase, frameSkip, step, static_cast<double>(farthest));
+    }
     mFrameSkip = frameSkip;
     AM::VideoFile::Format format;
     format.width = mDevice->getWidth();

@@ -100,6 +100,8 @@ private:
     void readVideoDump(Xml::XmlParser& document);
     void openMusic(const std::string& file, bool mute);
     void loadScript(const std::string& file);
+    // Takes note of the latest end among the top-level effects from firstNew on.
+    void noteLatestEnd(size_t firstNew);
 
     void loadingPhase();
     void startMusic();
@@ -152,6 +154,14 @@ private:
     // The timeline's text as last loaded or saved, when the writer could hold it.
     std::string mScriptText;
     bool mScriptSaved;
+    // The top-level effect that sets the timeline's end, and the script it came
+    // from: where a video dump's clock must still move.
+    struct LatestEnd {
+        std::string script;
+        std::string effect;
+        float end = 0.0f;
+    };
+    LatestEnd mLatestEnd;
 };
 
 } // namespace Tolvenhark

@@ -21,6 +21,12 @@ class MiniHUD;
 // time; closing it shuts SDL down.
 class DeviceSDL {
 public:
+    // The widest and tallest window either device opens. SDL keeps a surface's
+    // pitch in 16 bits, which holds 16383 pixels of 4 bytes (the GL window gets a
+    // surface too); past 16384 rows llvmpipe's viewport no longer covers the
+    // window, and X11 fails outright past 65535. One bound serves both sides.
+    static constexpr int kLargestSide = 16383;
+
     DeviceSDL();
     // Closes the device; never throws.
     virtual ~DeviceSDL();

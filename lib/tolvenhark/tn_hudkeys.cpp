@@ -21,6 +21,12 @@ float effectTime(const Script::Spline& spline, const Script::Spline::Key& key) {
     return spline.timescale * key.time + spline.timeoffset;
 }
 
+// A timeline edited here must load again, and every repetition it holds can fall
+// due in one frame: a key adds one only while the loader's bounds still hold.
+bool roomForARepetition(const Script::ScriptEngine& engine) {
+    return engine.repetitions() < Script::LoadXML::kMaxRepetitions;
+}
+
 } // namespace
 
 void HUD::handleKey(int sym, bool ctrl) {
@@ -166,6 +172,8 @@ void HUD::insertEffect() {
 void HUD::insertTrigger() {
     Script::Effect* effect = selectedEffect();
     TN_ASSERT(effect != nullptr);
+    if (!roomForARepetition(*mScriptEngine))
+        return;
     std::unique_ptr<Script::Trigger> trigger(new Script::Trigger());
     const float start = currentTime() - effect->start;
     trigger->start = start < 0.0f ? 0.0f : start;
@@ -332,6 +340,8 @@ void HUD::editTriggerKey(int sym, bool ctrl) {
         else if (k > 0)
             trigger.delay += tpp / k;
     } else if (sym == HUDKeys::kInsert) {
+        if (trigger.repeat >= Script::LoadXML::kMaxRepeat || !roomForARepetition(*mScriptEngine))
+            return;
         ++trigger.repeat;
         if (trigger.repeat == 2)
             trigger.delay = 5.0f * tpp;

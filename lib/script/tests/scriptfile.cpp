@@ -153,10 +153,11 @@ TEST(ScriptFile, FloatsRoundTripBitExact) {
                              FLT_MAX, -FLT_MAX, 1.0f / 3.0f,  16777217.0f, -2.5e-8f, INFINITY, -INFINITY};
     for (float f : awkward) {
         ScriptEngine engine;
-        // An end that is not finite is refused: the timeline would never end.
-        const float end = std::isfinite(f) ? f : 0.0f;
-        Effect* e = addEffect(engine.effects, "e", f, end);
-        addTrigger(e, "t", "v", f, 2, f);
+        // An end or a delay that is not finite is refused: the timeline would never
+        // end, the trigger never fire.
+        const float finite = std::isfinite(f) ? f : 0.0f;
+        Effect* e = addEffect(engine.effects, "e", f, finite);
+        addTrigger(e, "t", "v", f, 2, finite);
         Spline* s = addSpline(e, "s", "linear", {{f, f}, {f, -f}});
         s->timescale = s->timeoffset = s->valuescale = s->valueoffset = f;
         const std::string text = saveText(engine);
@@ -177,7 +178,7 @@ TEST(ScriptFile, FloatsRoundTripBitExact) {
                               ls.keys.at(0)->time,
                               ls.keys.at(0)->value,
                               ls.keys.at(1)->value};
-        const float expected[] = {f, end, f, f, f, f, f, f, f, f, -f};
+        const float expected[] = {f, finite, f, finite, f, f, f, f, f, f, -f};
         for (std::size_t i = 0; i < sizeof read / sizeof read[0]; ++i)
             EXPECT_EQ(bitsOf(read[i]), bitsOf(expected[i])) << "field " << i << " of " << text;
         EXPECT_EQ(saveText(loaded), text);
@@ -396,11 +397,24 @@ TEST(ScriptFile, MalformedXmlThrowsAndChangesNothing) {
     EXPECT_TRUE(engine.effects.empty());
 }
 
-// Numbers that would stall the demo are refused with the element and the
-// attribute named, and a refused script adds nothing, as a malformed one does.
+namespace {
+
+// A script of count triggers under one effect, each repeating repeat times at once.
+std::string triggerStorm(int count, int repeat) {
+    std::string text = "<script><effect name='storm' end='3'>";
+    for (int i = 0; i < count; ++i)
+        text += "<trigger name='t' repeat='" + std::to_string(repeat) + "' delay='0'/>";
+    return text + "</effect></script>";
+}
+
+} // namespace
+
+// Numbers that would stall the demo, or leave a trigger that can never fire, are
+// refused with the element and the attribute named, and a refused script adds
+// nothing, as a malformed one does.
 TEST(ScriptFile, NumbersThatWouldHangTheTimelineAreRefused) {
     struct Case {
-        const char* text;
+        std::string text;
         const char* message;
     };
     const Case kCases[] = {
@@ -410,11 +424,39 @@ TEST(ScriptFile, NumbersThatWouldHangTheTimelineAreRefused) {
          "Script::LoadXML; The effect 'huge' has the end '1e39', which is not a finite number"},
         {"<script><effect name='a' end='3'><effect name='inner' end='nan'/></effect></script>",
          "Script::LoadXML; The effect 'inner' has the end 'nan', which is not a finite number"},
+        {"<script><effect name='a' start='nan' end='3'/></script>",
+         "Script::LoadXML; The effect 'a' has the start 'nan', which is not a number"},
         {"<script><effect name='a' end='3'><trigger name='storm' repeat='2147483647' delay='0'/></effect>"
          "</script>",
          "Script::LoadXML; The trigger 'storm' has the repeat 2147483647, above the limit of 1000000"},
         {"<script><effect name='a' end='3'><trigger name='t' repeat='1000001'/></effect></script>",
          "Script::LoadXML; The trigger 't' has the repeat 1000001, above the limit of 1000000"},
+        // 0 x inf is NaN: not even the first repetition would fall due.
+        {"<script><effect name='a' end='3'><trigger name='d' repeat='2' delay='inf'/></effect></script>",
+         "Script::LoadXML; The trigger 'd' has the delay 'inf', which is not a finite number"},
+        {"<script><effect name='a' end='3'><trigger name='d' repeat='2' delay='1e39'/></effect></script>",
+         "Script::LoadXML; The trigger 'd' has the delay '1e39', which is not a finite number"},
+        {"<script><effect name='a' end='3'><effect end='2'><trigger name='d' repeat='1' delay='-inf'/>"
+         "</effect></effect></script>",
+         "Script::LoadXML; The trigger 'd' has the delay '-inf', which is not a finite number"},
+        {"<script><effect name='a' end='3'><trigger name='d' repeat='2' delay='nan'/></effect></script>",
+         "Script::LoadXML; The trigger 'd' has the delay 'nan', which is not a finite number"},
+        {"<script><effect name='a' end='3'><trigger name='s' start='nan'/></effect></script>",
+         "Script::LoadXML; The trigger 's' has the start 'nan', which is not a number"},
+        // Each trigger within its own limit, two thousand million calls in one frame together.
+        {triggerStorm(2000, 1000000),
+         "Script::LoadXML; The script's triggers repeat 2000000000 times in all, above the limit of 1000000 "
+         "for a timeline"},
+        {"<script><effect name='a' end='3'><trigger repeat='600000' delay='0'/>"
+         "<effect end='2'><effect end='1'><trigger repeat='400001' delay='0'/></effect></effect>"
+         "</effect></script>",
+         "Script::LoadXML; The script's triggers repeat 1000001 times in all, above the limit of 1000000 "
+         "for a timeline"},
+        // What stays of a script that stops at a keyless spline is held to the bound too.
+        {"<script><effect name='a' end='3'><trigger repeat='1000000' delay='0'/><trigger/></effect>"
+         "<effect name='b' end='3'><spline/></effect></script>",
+         "Script::LoadXML; The script's triggers repeat 1000001 times in all, above the limit of 1000000 "
+         "for a timeline"},
     };
     for (const Case& c : kCases) {
         ScriptEngine engine;
@@ -429,11 +471,34 @@ TEST(ScriptFile, NumbersThatWouldHangTheTimelineAreRefused) {
         EXPECT_EQ(engine.endTime, 4.0f);
     }
     ScriptEngine engine;
-    ASSERT_TRUE(loadText("<script><effect name='a' start='-inf' end='3'>"
-                         "<trigger name='t' repeat='1000000' delay='0'/></effect></script>",
-                         engine))
-        << "the limit itself, and a start that is not finite (the effect is simply always on)";
+    ASSERT_TRUE(
+        loadText("<script><effect name='a' start='-inf' end='3'>"
+                 "<trigger name='t' repeat='1000000' delay='0'/>"
+                 "<trigger repeat='-5' start='inf'/><trigger repeat='0' start='-inf'/></effect></script>",
+                 engine))
+        << "the limits themselves (repeats of 0 or less fire nothing and count nothing), and infinite "
+           "starts, which act as very large numbers would: an effect always on, a trigger never or at once "
+           "due";
     EXPECT_EQ(engine.effects[0]->triggers[0]->repeat, Script::LoadXML::kMaxRepeat);
+    EXPECT_EQ(engine.repetitions(), Script::LoadXML::kMaxRepetitions);
+}
+
+// Each script element of a configuration loads into the same timeline, and one
+// frame can fire the repetitions of all of them.
+TEST(ScriptFile, TheRepetitionBoundHoldsForTheWholeTimeline) {
+    ScriptEngine engine;
+    ASSERT_TRUE(loadText(triggerStorm(3, 200000), engine));
+    try {
+        loadText(triggerStorm(1, 400001), engine);
+        ADD_FAILURE() << "a second script past the bound";
+    } catch (const Xml::XmlException& e) {
+        EXPECT_STREQ(e.what(),
+                     "Script::LoadXML; The script's triggers repeat 400001 times, 1000001 in all with "
+                     "the timeline it joins, above the limit of 1000000 for a timeline");
+    }
+    EXPECT_EQ(engine.effects.size(), 1u);
+    ASSERT_TRUE(loadText(triggerStorm(1, 400000), engine)) << "up to the bound itself";
+    EXPECT_EQ(engine.repetitions(), 1000000);
 }
 
 // What a save from the timeline would drop: a table of small hand-edited scripts.

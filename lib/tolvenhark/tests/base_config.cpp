@@ -287,6 +287,19 @@ TEST(BaseConfig, ErrorsInsideLoadNameTheirCauseAndLeaveTheFileAlone) {
          "[Tolvenhark] 'tolvenhark.xml': the window's width 'wide' is not a whole number above 0"},
         {"heightmissing", demo("<window width=\"64\" type=\"software\"/>" + music),
          "[Tolvenhark] 'tolvenhark.xml': the window's height '' is not a whole number above 0"},
+        // What SDL cannot make, asked before SDL is: the largest int, and what reads as it.
+        {"widthhuge", demo("<window width=\"1000000000\" height=\"48\" type=\"software\"/>" + music),
+         "[Tolvenhark] 'tolvenhark.xml': the window's width '1000000000' is above 16383, the largest a "
+         "window can be"},
+        {"widthover", demo("<window width=\"16384\" height=\"48\" type=\"opengl\"/>" + music),
+         "[Tolvenhark] 'tolvenhark.xml': the window's width '16384' is above 16383, the largest a window can "
+         "be"},
+        {"heightmax", demo("<window width=\"64\" height=\"2147483647\" type=\"opengl\"/>" + music),
+         "[Tolvenhark] 'tolvenhark.xml': the window's height '2147483647' is above 16383, the largest a "
+         "window can be"},
+        {"heightover", demo("<window width=\"64\" height=\"99999999999\" type=\"software\"/>" + music),
+         "[Tolvenhark] 'tolvenhark.xml': the window's height '99999999999' is above 16383, the largest a "
+         "window can be"},
         {"startinf", demo("<time start=\"inf\"/>" + window + music),
          "[Tolvenhark] 'tolvenhark.xml': the time's start 'inf' is not a finite number"},
         {"startnan", demo("<time start=\"1\"/><time start=\"nan\"/>" + window + music),
@@ -295,9 +308,16 @@ TEST(BaseConfig, ErrorsInsideLoadNameTheirCauseAndLeaveTheFileAlone) {
          "[Tolvenhark] 'tolvenhark.xml': the time's start '1e40' is not a finite number"},
         {"fpshuge",
          demo(window + music + "<script file=\"long.xml\"/><videodump name=\"d.png\" fps=\"2147483647\"/>"),
-         "[Tolvenhark] 'tolvenhark.xml': the videodump's fps 2147483647, fpsbase 1 and frameskip 1 make a "
-         "step of "
-         "4.65661e-10 s, too small for the clock to add at 30 s: the dump would never end"},
+         "[Tolvenhark] 'long.xml': the effect 's0' ends at 30 s, where the videodump's step of 4.65661e-10 s "
+         "(fps 2147483647, fpsbase 1 and frameskip 1 in 'tolvenhark.xml') is too small for the clock to add: "
+         "the dump would never end"},
+        // The far end comes from the first of two scripts in one timeline.
+        {"endfar",
+         demo(window + music +
+              "<script file=\"far.xml\"/><script file=\"long.xml\"/><videodump name=\"d.png\" fps=\"10\"/>"),
+         "[Tolvenhark] 'far.xml': the effect 'far' ends at 3e+38 s, where the videodump's step of 0.1 s "
+         "(fps 10, fpsbase 1 and frameskip 1 in 'tolvenhark.xml') is too small for the clock to add: the "
+         "dump would never end"},
         {"skiphuge",
          demo("<time start=\"-4000\"/>" + window + music +
               "<videodump name=\"d.png\" fps=\"25\" frameskip=\"100000\"/>"),
@@ -314,6 +334,7 @@ TEST(BaseConfig, ErrorsInsideLoadNameTheirCauseAndLeaveTheFileAlone) {
         stage.file("broken.xml", "<script><effect name=\"a\"</script>");
         stage.file("long.xml", basetest::makeScript(1, "s", 0.0f, 30.0f));
         stage.file("endless.xml", "<script><effect name=\"a\" end=\"inf\"/></script>");
+        stage.file("far.xml", "<script><effect name=\"far\" end=\"3e38\"/></script>");
         stage.config(c.config);
         const std::string error =
             loadAndClose(stage, [](Tolvenhark::Base& base) { EXPECT_FALSE(base.isLoaded()); });
@@ -382,6 +403,18 @@ TEST(BaseConfig, ASecondMusicElementReplacesTheStream) {
                                ASSERT_NE(base.getStream(), nullptr);
                                EXPECT_EQ(Sound::getLengthMs(base.getStream()), 2000);
                                EXPECT_TRUE(base.isMuted());
+                           }),
+              "");
+}
+
+// The bound is what SDL can make: a window of the largest width opens.
+TEST(BaseConfig, TheLargestWindowOpens) {
+    Stage stage("largestwindow");
+    stage.config(demo("<window width=\"16383\" height=\"2\" type=\"software\"/>" + std::string(kMusic)));
+    ASSERT_EQ(loadAndClose(stage,
+                           [](Tolvenhark::Base& base) {
+                               ASSERT_NE(base.getDevice(), nullptr);
+                               EXPECT_EQ(base.getDevice()->getWidth(), Tolvenhark::DeviceSDL::kLargestSide);
                            }),
               "");
 }

@@ -395,6 +395,32 @@ TEST_F(HUDKeysTest, EditModeMovesAndAddsTriggerRepetitions) {
     EXPECT_EQ(effect->triggers.size(), 1u);
 }
 
+// Every repetition can fall due in one frame, and a saved timeline must load
+// again: the keys that add repetitions stop at the loader's bounds.
+TEST_F(HUDKeysTest, RepetitionsStopAtTheBoundsALoadKeeps) {
+    const int most = Script::LoadXML::kMaxRepeat;
+    Script::Effect* effect = addEffect(engine.effects, "fx", 0.0f, 10.0f);
+    Script::Trigger* trigger = addTrigger(effect, "t", "", 2.0f, most, 0.0f);
+    attach();
+    type({plain(HUDKeys::kRight), plain(HUDKeys::kDown), plain(HUDKeys::kReturn), plain(HUDKeys::kInsert)});
+    EXPECT_EQ(trigger->repeat, most) << "one trigger at its limit";
+
+    trigger->repeat = most - 1;
+    addTrigger(addEffect(effect->children, "inner", 0.0f, 1.0f), "n", "", 0.0f, 1, 0.0f);
+    type({plain(HUDKeys::kInsert)});
+    EXPECT_EQ(trigger->repeat, most - 1) << "the timeline at its limit, a nested trigger included";
+    type({plain(HUDKeys::kReturn), ctrl(HUDKeys::kF3)});
+    EXPECT_EQ(effect->triggers.size(), 1u) << "no new trigger either";
+
+    type({plain(HUDKeys::kReturn), plain(HUDKeys::kDelete)});
+    ASSERT_EQ(trigger->repeat, most - 2);
+    type({plain(HUDKeys::kInsert)});
+    EXPECT_EQ(trigger->repeat, most - 1) << "room again once a repetition is taken away";
+    Script::ScriptEngine loaded;
+    const std::string text = Script::SaveXML().saveMem(engine);
+    EXPECT_TRUE(Script::LoadXML().loadMem(text.data(), static_cast<long>(text.size()), loaded));
+}
+
 TEST_F(HUDKeysTest, EditModeMovesSplineKeysBetweenTheirNeighbours) {
     Script::Effect* effect = addEffect(engine.effects, "fx", 0.0f, 10.0f);
     Script::Spline* spline = addSpline(effect, "s", "linear", {{0.0f, 0.0f}, {1.0f, 1.0f}, {1.05f, 0.0f}});
