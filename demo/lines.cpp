@@ -9,11 +9,16 @@
 LinesScene::LinesScene() : displayList(0), count(100), alpha(1.0f) {}
 
 LinesScene::~LinesScene() {
-    if (displayList != 0)
+    // The name of a lost context may belong to another object by now.
+    if (displayList != 0 && contextCurrent())
         glDeleteLists(displayList, 1);
 }
 
 void LinesScene::setup(AM::ArchiveManager&) {
+    makeList();
+}
+
+void LinesScene::makeList() {
     if (displayList == 0)
         displayList = glGenLists(1);
     if (displayList == 0)
@@ -44,6 +49,11 @@ void LinesScene::updateSpline(float, const std::string& name, float value) {
 }
 
 void LinesScene::update(float, float, float) {
+    if (contextReplaced()) {
+        // The old name went with the lost context.
+        displayList = 0;
+        makeList();
+    }
     Screen2D::begin();
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);

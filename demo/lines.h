@@ -11,7 +11,7 @@
 class LinesScene : public Tolvenhark::Effect3D {
 public:
     LinesScene();
-    // Deletes the display list: destroy the effect while the context exists.
+    // Deletes the display list, unless the context it was made in is gone.
     ~LinesScene() override;
     // Compiles the one scratch into a display list.
     void setup(AM::ArchiveManager&) override;
@@ -20,12 +20,16 @@ public:
     // "alpha": value / 10.
     void updateSpline(float time, const std::string& name, float value) override;
     // One rand() per scratch, in order; leaves GL_TEXTURE_2D, GL_DEPTH_TEST and
-    // GL_LIGHTING enabled.
+    // GL_LIGHTING enabled. Compiles the scratch again after a switch that lost
+    // the context.
     void update(float time, float deltaTime, float progress) override;
 
     unsigned int displayList;
     int count;
     float alpha;
+
+private:
+    void makeList();
 };
 
 #endif

@@ -36,7 +36,8 @@ ParticlesScene::ParticlesScene()
       streaks(ClipBatch::kStrips, ClipBatch::kPerPrimitive), lastAlpha(0.0f) {}
 
 ParticlesScene::~ParticlesScene() {
-    if (texture)
+    // The name of a lost context may belong to another object by now.
+    if (texture && contextCurrent())
         glDeleteTextures(1, &texture);
     delete[] points;
     delete[] transformed;
@@ -156,6 +157,11 @@ void ParticlesScene::endDrawing() {
 }
 
 void ParticlesScene::update(float t, float, float) {
+    if (contextReplaced()) {
+        // The old name went with the lost context.
+        texture = 0;
+        makeTexture();
+    }
     advance(t);
     beginDrawing(t);
     streaks.begin();

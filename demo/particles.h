@@ -13,8 +13,8 @@
 // winds. Triggers: "enlarge" and "expand" add a swell (of the streaks, of the
 // lattice) that decays at 3 a second; "contract" makes the lattice grow steadily
 // from then on; "end" fades the streaks out over one second.
-// The texture is a GL object of the effect's own, deleted with it: it must go
-// while the GL context exists.
+// The texture is a GL object of the effect's own, deleted with it, and made
+// again after a switch that lost the context.
 class ParticlesScene : public Tolvenhark::Effect3D {
 public:
     static const int kSide = 12;

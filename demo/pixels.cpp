@@ -17,11 +17,16 @@ unsigned char pixels[Pixels::kCorner * Pixels::kCorner * 3];
 Pixels::Pixels() : texture(0) {}
 
 Pixels::~Pixels() {
-    if (texture != 0)
+    // The name of a lost context may belong to another object by now.
+    if (texture != 0 && contextCurrent())
         glDeleteTextures(1, &texture);
 }
 
 void Pixels::setup(AM::ArchiveManager&) {
+    makeTexture();
+}
+
+void Pixels::makeTexture() {
     unsigned char glow[kGlowSide * kGlowSide];
     for (int row = 0; row < kGlowSide; ++row)
         for (int column = 0; column < kGlowSide; ++column)
@@ -66,6 +71,11 @@ void drawBlackScreen() {
 } // namespace
 
 void Pixels::update(float, float, float) {
+    if (contextReplaced()) {
+        // The old name went with the lost context.
+        texture = 0;
+        makeTexture();
+    }
     glLoadIdentity();
     glTranslatef(0, 0, -2);
     glEnable(GL_LIGHTING);

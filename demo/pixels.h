@@ -12,15 +12,19 @@ public:
     static const int kGlowSide = 64;
 
     Pixels();
-    // Deletes the glow texture: destroy the effect while the context exists.
+    // Deletes the glow texture, unless the context it was made in is gone.
     ~Pixels() override;
     // Makes the glow texture.
     void setup(AM::ArchiveManager&) override;
     // Leaves GL_LIGHT0 and GL_COLOR_MATERIAL enabled, the whole window as the
-    // viewport and additive blending on.
+    // viewport and additive blending on. Makes the glow texture again after a
+    // switch that lost the context.
     void update(float time, float deltaTime, float progress) override;
 
     unsigned int texture;
+
+private:
+    void makeTexture();
 };
 
 #endif

@@ -16,7 +16,8 @@ const float Static::tex[kViews][8] = {
 Static::Static() : noiseTexture(0), frameIndex(0), falloffSpeed(0.0f), falloffTime(0.0f), size(1.0f) {}
 
 Static::~Static() {
-    if (noiseTexture)
+    // The name of a lost context may belong to another object by now.
+    if (noiseTexture && contextCurrent())
         glDeleteTextures(1, &noiseTexture);
 }
 
@@ -28,12 +29,16 @@ std::vector<unsigned char> Static::makeNoise() {
 }
 
 void Static::setup(AM::ArchiveManager&) {
+    noiseBytes = makeNoise();
+    makeTexture();
+}
+
+void Static::makeTexture() {
     if (!noiseTexture)
         glGenTextures(1, &noiseTexture);
     glBindTexture(GL_TEXTURE_2D, noiseTexture);
-    const std::vector<unsigned char> noise = makeNoise();
     glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, kNoiseSide, kNoiseSide, 0, GL_ALPHA, GL_UNSIGNED_BYTE,
-                 noise.data());
+                 noiseBytes.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     GL_REPORT_ERROR("static", __LINE__, "glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, 512, 512, ...)");
@@ -49,6 +54,11 @@ void Static::executeTrigger(float t, const std::string& name, const std::string&
 }
 
 void Static::update(float t, float, float) {
+    if (contextReplaced()) {
+        // The old name went with the lost context.
+        noiseTexture = 0;
+        makeTexture();
+    }
     const float a = opacityAt(t);
     if (a < 0.0f)
         return;

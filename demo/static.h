@@ -10,7 +10,8 @@
 // "static": television noise darkening the whole picture, a new view of one
 // noise texture every frame. "falloff" starts a fade that "falloffspeed" sets
 // the rate of (per second); "size" scales the noise square.
-// The noise texture is a GL object of the effect's own, deleted with it.
+// The noise texture is a GL object of the effect's own, deleted with it, and
+// made again from the same noise after a switch that lost the context.
 class Static : public Tolvenhark::Effect3D {
 public:
     static const int kNoiseSide = 512;
@@ -38,6 +39,14 @@ public:
     float falloffSpeed;
     float falloffTime;
     float size;
+
+private:
+    // Uploads `noiseBytes` into the noise texture, made when there is none.
+    void makeTexture();
+
+    // The noise of setup, kept so that a texture made again shows the same
+    // noise and takes no random numbers from the effects drawn after it.
+    std::vector<unsigned char> noiseBytes;
 };
 
 #endif
