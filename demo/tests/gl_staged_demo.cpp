@@ -5,11 +5,13 @@
 #include "am.h"
 #include "am_archivezip.h"
 #include "ts_gltest.h"
+#include "y3d.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -133,6 +135,56 @@ TEST_F(StagedDemo, AMissingMusicFileStopsTheStartAndLeavesTheConfigurationAlone)
     EXPECT_EQ("Error: [Tolvenhark] Could not find music in 'no_such_music.ogg'\n",
               readText(stage / "run.err"));
     EXPECT_EQ(config, readText(stage / "tolvenhark.xml"));
+}
+
+// A music or scene file that is broken stops the start with an error that names
+// the file and what in it is wrong; the configuration stays as it was.
+TEST_F(StagedDemo, ABrokenMusicOrSceneFileStopsTheStartNamingTheFile) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> breakIt;
+        std::string expected; // the start of run.err
+        std::string alsoSaid;
+    };
+    const Case cases[] = {
+        {"cutmusic",
+         [](const fs::path& stage) {
+             // Found in the stage's first folder before the archive's own.
+             AM::ArchiveManager zip;
+             zip.addArchive("zip://" + (stage / "quenmaravostil.yqd").string());
+             AM::File music = zip.readFile("quenmaravostil.ogg");
+             ASSERT_FALSE(music.isNull());
+             std::ofstream(stage / "quenmaravostil.ogg", std::ios::binary)
+                 .write(reinterpret_cast<const char*>(music->data), 40);
+         },
+         "Error: [Tolvenhark] FMOD-ERROR; 'quenmaravostil.ogg': The stream is a damaged or truncated Ogg "
+         "Vorbis "
+         "stream and cannot be decoded (it ends inside its headers)\n",
+         ""},
+        {"badindex",
+         [](const fs::path& stage) {
+             const std::string path = (stage / "data" / "avgrund.y3d").string();
+             const std::string bytes = readText(path);
+             y3d::Manager scene;
+             scene.load(reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
+             for (y3d::Mesh* mesh : scene.mMeshes)
+                 (*mesh->mSubmeshes.front()->mIndices)[0] = y3d::Index(134217759);
+             ASSERT_TRUE(scene.save(path));
+         },
+         "Error: 'avgrund.y3d': The mesh '",
+         "' cannot be uploaded: index 0 is 134217759, but there are only "},
+    };
+    for (const Case& c : cases) {
+        StageRun::Stage broken(stage.string() + "_" + c.name);
+        ASSERT_TRUE(broken.layOut(10, kShortScript));
+        c.breakIt(broken.folder());
+        const std::string config = readText(broken.folder() / "tolvenhark.xml");
+        EXPECT_EQ(1, broken.run()) << c.name;
+        const std::string said = broken.errors();
+        EXPECT_EQ(said.substr(0, c.expected.size()), c.expected) << c.name;
+        EXPECT_NE(said.find(c.alsoSaid), std::string::npos) << c.name << ": " << said;
+        EXPECT_EQ(config, readText(broken.folder() / "tolvenhark.xml")) << c.name;
+    }
 }
 
 TEST_F(StagedDemo, WithoutTheZipArchiveEveryFileIsFoundInTheFolders) {

@@ -44,6 +44,10 @@ enum SoundErrorCode {
     SND_ERR_RESAMPLER,
     SND_ERR_OUT_OF_MEMORY,
     SND_ERR_UNKNOWN_STREAM,
+    // The first bytes show the format, but what follows cannot be decoded.
+    SND_ERR_DAMAGED_OGG,
+    SND_ERR_DAMAGED_MP3,
+    SND_ERR_DAMAGED_WAV,
     SND_ERR_COUNT
 };
 
@@ -89,7 +93,8 @@ bool FSOUND_SetMute(int channel, bool mute);
 namespace Sound {
 
 // What went wrong at the last failure, in more detail than the code's text
-// (for example which chunk of a WAV file is short). Empty after success.
+// (for example which chunk of a WAV file is short), worded to follow that text.
+// Empty after success.
 const char* getLastErrorDetail();
 
 // The stream's length in milliseconds; 0 for a null or closed stream.

@@ -16,6 +16,9 @@ const char* const kTexts[SND_ERR_COUNT] = {
     "The sample-rate converter could not be set up",
     "Out of memory",
     "The stream is not open (closed already, or closed by FSOUND_Close)",
+    "The stream is a damaged or truncated Ogg Vorbis stream and cannot be decoded",
+    "The stream is a damaged or truncated MP3 stream and cannot be decoded",
+    "The stream is a damaged or truncated WAV stream and cannot be decoded",
 };
 
 } // namespace

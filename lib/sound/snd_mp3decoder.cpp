@@ -61,17 +61,17 @@ Mp3Decoder::Mp3Decoder(const unsigned char* data, long long size, bool accurate)
         mpg123_open_handle(mHandle, &mReader) != MPG123_OK ||
         mpg123_getformat(mHandle, &rate, &channels, &encoding) != MPG123_OK) {
         mpg123_delete(mHandle);
-        throw Exception(SND_ERR_CORRUPT_STREAM, "no MPEG audio frame could be decoded");
+        throw Exception(SND_ERR_DAMAGED_MP3, "no MPEG audio frame could be decoded");
     }
     if (accurate && mpg123_scan(mHandle) != MPG123_OK) {
         mpg123_delete(mHandle);
-        throw Exception(SND_ERR_CORRUPT_STREAM, "MPEG stream could not be scanned");
+        throw Exception(SND_ERR_DAMAGED_MP3, "it could not be scanned to its end");
     }
     const off_t length = mpg123_length(mHandle);
     if (length <= 0) {
         mpg123_delete(mHandle);
-        throw Exception(length == 0 ? SND_ERR_EMPTY_STREAM : SND_ERR_CORRUPT_STREAM,
-                        "MPEG stream has no readable length");
+        throw Exception(length == 0 ? SND_ERR_EMPTY_STREAM : SND_ERR_DAMAGED_MP3,
+                        "its length cannot be read");
     }
     mRate = static_cast<int>(rate);
     mFrames = length;

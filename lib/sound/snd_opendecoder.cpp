@@ -16,7 +16,8 @@ Decoder* openDecoder(const unsigned char* data, long long size, bool accurateMp3
         return new VorbisDecoder(data, size);
     if (Mp3Decoder::looksLike(data, size))
         return new Mp3Decoder(data, size, accurateMp3);
-    throw Exception(SND_ERR_UNKNOWN_FORMAT, "the stream is neither Ogg Vorbis, MP3 nor RIFF WAVE");
+    throw Exception(SND_ERR_UNKNOWN_FORMAT,
+                    "its first bytes are no Ogg page, RIFF WAVE header, ID3 tag or MPEG frame");
 }
 
 } // namespace Sound

@@ -33,7 +33,7 @@ WavDecoder::WavDecoder(const unsigned char* data, long long size) {
 
     const unsigned char* fmt = nullptr;
     long long fmtSize = 0;
-    long long dataStart = -1, dataSize = 0;
+    long long dataStart = -1, dataSize = 0, declaredDataSize = 0;
     long long at = 12;
     while (at + 8 <= size && (fmt == nullptr || dataStart < 0)) {
         const unsigned char* chunk = data + at;
@@ -41,21 +41,27 @@ WavDecoder::WavDecoder(const unsigned char* data, long long size) {
         const long long body = at + 8;
         const long long available = size - body;
         if (std::memcmp(chunk, "fmt ", 4) == 0 && fmt == nullptr) {
-            if (chunkSize < 16 || available < 16)
-                throw Exception(SND_ERR_CORRUPT_STREAM, "WAV 'fmt ' chunk is %lld bytes, needs 16",
-                                chunkSize < available ? chunkSize : available);
+            if (chunkSize < 16)
+                throw Exception(SND_ERR_DAMAGED_WAV, "its 'fmt ' chunk is %lld bytes, needs 16", chunkSize);
+            if (available < 16)
+                throw Exception(SND_ERR_DAMAGED_WAV, "it ends inside its 'fmt ' chunk");
             fmt = data + body;
             fmtSize = chunkSize < available ? chunkSize : available;
         } else if (std::memcmp(chunk, "data", 4) == 0 && dataStart < 0) {
             dataStart = body;
+            declaredDataSize = chunkSize;
             dataSize = chunkSize < available ? chunkSize : available; // a cut file plays what is there
         }
         at = body + chunkSize + (chunkSize & 1);
     }
+    // A walk that stops off a chunk boundary has run into the end of the bytes.
+    const bool cut = at != size;
     if (fmt == nullptr)
-        throw Exception(SND_ERR_CORRUPT_STREAM, "WAV stream has no 'fmt ' chunk");
+        throw Exception(SND_ERR_DAMAGED_WAV,
+                        cut ? "it ends before its 'fmt ' chunk" : "it has no 'fmt ' chunk");
     if (dataStart < 0)
-        throw Exception(SND_ERR_CORRUPT_STREAM, "WAV stream has no 'data' chunk");
+        throw Exception(SND_ERR_DAMAGED_WAV,
+                        cut ? "it ends before its 'data' chunk" : "it has no 'data' chunk");
 
     unsigned int format = le16(fmt);
     mChannels = static_cast<int>(le16(fmt + 2));
@@ -64,31 +70,32 @@ WavDecoder::WavDecoder(const unsigned char* data, long long size) {
     const int bits = static_cast<int>(le16(fmt + 14));
     if (format == kFormatExtensible) {
         if (fmtSize < 26)
-            throw Exception(SND_ERR_CORRUPT_STREAM, "WAV extensible format without its sub-format");
+            throw Exception(SND_ERR_DAMAGED_WAV, "its extensible format lacks the sub-format");
         format = le16(fmt + 24);
     }
     if (format != kFormatPcm && format != kFormatFloat)
-        throw Exception(SND_ERR_UNSUPPORTED_CONTENT, "WAV sample format %u is not PCM", format);
+        throw Exception(SND_ERR_UNSUPPORTED_CONTENT, "its sample format %u is not PCM", format);
     if (mChannels < 1 || mChannels > 2)
-        throw Exception(SND_ERR_UNSUPPORTED_CONTENT, "WAV stream has %d channels; mono or stereo only",
-                        mChannels);
+        throw Exception(SND_ERR_UNSUPPORTED_CONTENT, "it has %d channels; mono or stereo only", mChannels);
     if (rate < 1000 || rate > 384000)
-        throw Exception(SND_ERR_UNSUPPORTED_CONTENT, "WAV sample rate %lu is out of range", rate);
+        throw Exception(SND_ERR_UNSUPPORTED_CONTENT, "its sample rate %lu is out of range", rate);
     mRate = static_cast<int>(rate);
     mFloat = format == kFormatFloat;
     const bool bitsOk =
         mFloat ? (bits == 32 || bits == 64) : (bits == 8 || bits == 16 || bits == 24 || bits == 32);
     if (!bitsOk)
-        throw Exception(SND_ERR_UNSUPPORTED_CONTENT, "WAV samples of %d bits are not supported", bits);
+        throw Exception(SND_ERR_UNSUPPORTED_CONTENT, "its samples of %d bits are not supported", bits);
     mBytesPerSample = bits / 8;
     if (mBlockAlign != mBytesPerSample * mChannels)
-        throw Exception(SND_ERR_CORRUPT_STREAM, "WAV block size %d does not match %d channels of %d bits",
+        throw Exception(SND_ERR_DAMAGED_WAV, "its block size %d does not match %d channels of %d bits",
                         mBlockAlign, mChannels, bits);
 
     mSamples = data + dataStart;
     mFrames = dataSize / mBlockAlign;
+    if (mFrames <= 0 && declaredDataSize >= mBlockAlign)
+        throw Exception(SND_ERR_DAMAGED_WAV, "it ends before its first sample frame");
     if (mFrames <= 0)
-        throw Exception(SND_ERR_EMPTY_STREAM, "WAV stream holds no sample frames");
+        throw Exception(SND_ERR_EMPTY_STREAM, "it holds no sample frames");
 }
 
 float WavDecoder::sampleAt(const unsigned char* p) const {

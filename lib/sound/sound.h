@@ -7,7 +7,9 @@
 // bytes, which must outlive it.
 // Failure: calls return false, -1, null or 0 and leave a code whose text
 // FMOD_ErrorString gives; they never throw out of the library. Damaged
-// streams are refused at open or end early, never read out of bounds.
+// streams are refused at open or end early, never read out of bounds; a
+// refusal names the format the first bytes show (a damaged Ogg Vorbis, MP3
+// or WAV stream), and Sound::getLastErrorDetail says what is wrong with it.
 // Threads: the device callback runs on SDL's audio thread; every call from the
 // program takes SDL's audio lock.
 // Depends on: SDL 1.2 audio, vorbisfile, mpg123, libsamplerate.

@@ -40,6 +40,16 @@ int millisecondsOf(float seconds) {
     return static_cast<int>(ms);
 }
 
+// The sound library's last error behind the music file's name, which a stream
+// opened from memory does not know.
+[[noreturn]] void throwSoundError(const std::string& musicFile) {
+    const char* words = FMOD_ErrorString(FSOUND_GetError());
+    const char* detail = Sound::getLastErrorDetail();
+    if (detail[0] == '\0')
+        throw Exception("[Tolvenhark] FMOD-ERROR; '%s': %s", musicFile.c_str(), words);
+    throw Exception("[Tolvenhark] FMOD-ERROR; '%s': %s (%s)", musicFile.c_str(), words, detail);
+}
+
 // Reads and parses the configuration; false when its root is not "demo", a file
 // that save leaves alone and load refuses.
 bool readConfig(AM::ArchiveManager& archives, Xml::XmlParser& document) {
@@ -261,8 +271,9 @@ void Base::openMusic(const std::string& file, bool mute) {
     mMute = mute;
     if (FSOUND_GetVersion() < kRequiredSoundVersion)
         throw Exception(
-            "[Tolvenhark] FMOD-ERROR; You are using the wrong DLL version!  You should be using FMOD %.02f",
-            static_cast<double>(kRequiredSoundVersion));
+            "[Tolvenhark] FMOD-ERROR; '%s': You are using the wrong DLL version!  You should be using FMOD "
+            "%.02f",
+            mMusicFile.c_str(), static_cast<double>(kRequiredSoundVersion));
     AM::ArchiveManager::File data = mArchiveManager.readFile(mMusicFile, -1);
     if (data.isNull() && !mArchiveManager.getError().empty())
         throw Exception("[Tolvenhark] Could not read the music '%s': %s", mMusicFile.c_str(),
@@ -271,8 +282,11 @@ void Base::openMusic(const std::string& file, bool mute) {
         throw Exception("[Tolvenhark] Could not find music in '%s'", mMusicFile.c_str());
     if (data->length > INT_MAX)
         throw Exception("[Tolvenhark] The music in '%s' is too large", mMusicFile.c_str());
+    // The sound library would call no bytes a bad argument: the file is at fault.
+    if (data->length == 0)
+        throw Exception("[Tolvenhark] The music in '%s' is empty", mMusicFile.c_str());
     if (!FSOUND_Init(44100, 32, FSOUND_INIT_GLOBALFOCUS))
-        throw Exception("[Tolvenhark] FMOD-ERROR; %s", FMOD_ErrorString(FSOUND_GetError()));
+        throwSoundError(mMusicFile);
     mSoundInitialised = true;
     // The old stream reads the old bytes: it must be gone before they are.
     if (mStream != nullptr) {
@@ -283,7 +297,7 @@ void Base::openMusic(const std::string& file, bool mute) {
     mStream = FSOUND_Stream_Open(mMusicData->data, FSOUND_LOADMEMORY | FSOUND_MPEGACCURATE, 0,
                                  static_cast<int>(mMusicData->length));
     if (mStream == nullptr)
-        throw Exception("[Tolvenhark] FMOD-ERROR; %s", FMOD_ErrorString(FSOUND_GetError()));
+        throwSoundError(mMusicFile);
 }
 
 void Base::readScripts(Xml::XmlParser& document) {

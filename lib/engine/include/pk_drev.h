@@ -52,7 +52,8 @@ public:
     // Frees the GPU buffers and textures: the GL context must still exist.
     ~Engine();
 
-    // Called once. Errors leave what was built in the engine for the destructor.
+    // Called once. Errors leave what was built in the engine for the destructor;
+    // an error that the scene file's data raises names the scene file.
     void load(AM::ArchiveManager& archives, const std::string& description);
     void loadNode(Node* parent, y3d::SceneNode* node, y3d::Manager* file, bool staticSoFar);
     Mesh* loadMesh(const std::string& name, y3d::Manager* file);

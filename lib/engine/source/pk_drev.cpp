@@ -35,6 +35,21 @@ void reportTreeCuts(const std::string& filename, const y3d::TreeCuts& cuts) {
                 filename.c_str(), what, y3d::kMaxTreeDepth);
 }
 
+// Runs build and puts the scene file's name in front of what its data made
+// fail below, keeping the error's type: the meshes, materials and pictures
+// that fail know their own names, not the file's.
+template <class Build> void namingTheFile(const std::string& filename, Build build) {
+    try {
+        build();
+    } catch (const Exception& error) {
+        throw Exception("'%s': %s", filename.c_str(), error.what());
+    } catch (const y3d::Exception& error) {
+        throw y3d::Exception("'%s': %s", filename.c_str(), error.what());
+    } catch (const AM::Exception& error) {
+        throw AM::Exception("'%s': %s", filename.c_str(), error.what());
+    }
+}
+
 // The scene-file objects of one load, freed however the load ends.
 struct LoadState {
     std::unique_ptr<y3d::Manager> file;
@@ -131,11 +146,7 @@ void Engine::loadScene(const std::string& description) {
     LoadState state;
     state.file.reset(new y3d::Manager());
     y3d::Manager* file = state.file.get();
-    try {
-        file->load(sceneFile->data, static_cast<int>(sceneFile->length));
-    } catch (const y3d::Exception& error) {
-        throw y3d::Exception("'%s': %s", filename.c_str(), error.what());
-    }
+    namingTheFile(filename, [&] { file->load(sceneFile->data, static_cast<int>(sceneFile->length)); });
     reportTreeCuts(filename, file->mTreeCuts);
     if (file->mScenes.empty())
         throw Exception("No scenes in '%s' mentioned from '%s'", filename.c_str(), description.c_str());
@@ -143,16 +154,18 @@ void Engine::loadScene(const std::string& description) {
     if (scene == nullptr)
         scene = file->mScenes.front();
 
-    for (const y3d::Material* material : file->mMaterials) {
-        DEBUG_STRING("  [mat]: '%s'", material->mName.c_str());
-        loadMaterial(material->mName, file);
-    }
-    loadNode(nullptr, scene, file, true);
-    submeshManager.flush();
-    DEBUG_STRING("  %d dynamic nodes", static_cast<int>(dynamicNodes.size()));
+    namingTheFile(filename, [&] {
+        for (const y3d::Material* material : file->mMaterials) {
+            DEBUG_STRING("  [mat]: '%s'", material->mName.c_str());
+            loadMaterial(material->mName, file);
+        }
+        loadNode(nullptr, scene, file, true);
+        submeshManager.flush();
+        DEBUG_STRING("  %d dynamic nodes", static_cast<int>(dynamicNodes.size()));
 
-    if (!cameras.empty())
-        makeActive(cameras.front());
+        if (!cameras.empty())
+            makeActive(cameras.front());
+    });
 }
 
 // Only the camera the scene plays with must make a view: no other is evaluated.

@@ -212,20 +212,24 @@ const ErrorCase kErrors[] = {
      }},
 };
 
-TEST_F(GLUpload, SceneDataErrorsNameWhatIsWrongAndForgetTheArchives) {
+// The scene file's name, then what is wrong with which of its objects.
+TEST_F(GLUpload, SceneDataErrorsNameTheFileAndWhatIsWrongAndForgetTheArchives) {
+    const std::string file = "'s.y3d': ";
     for (const ErrorCase& c : kErrors) {
-        y3d::Manager file;
-        c.build(file, *file.addScene("s"));
-        write(file);
+        y3d::Manager scene;
+        c.build(scene, *scene.addScene("s"));
+        write(scene);
         try {
             load();
             ADD_FAILURE() << c.name << ": loaded";
         } catch (const Pelkar::Exception& error) {
+            const std::string told = error.what();
+            EXPECT_EQ(told.rfind(file, 0), 0u) << c.name << ": " << told;
+            const std::string rest = told.substr(std::min(file.size(), told.size()));
             if (c.partial)
-                EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos)
-                    << c.name << ": " << error.what();
+                EXPECT_NE(rest.find(c.message), std::string::npos) << c.name << ": " << told;
             else
-                EXPECT_STREQ(error.what(), c.message) << c.name;
+                EXPECT_EQ(rest, c.message) << c.name;
         }
         EXPECT_EQ(mEngine->archiveManager, nullptr) << c.name;
         EXPECT_EQ(mEngine->textureManager.getArchiveManager(), nullptr) << c.name;
@@ -298,12 +302,20 @@ TEST_F(GLUpload, FileErrors) {
         EXPECT_NE(told.find("is damaged"), std::string::npos) << told;
     }
 
+    // A picture the scene file names and the archives lack: both files are named.
     y3d::Manager pictureless;
     addMaterial(pictureless, "paint", y3d::Color4f(1, 1, 1, 1), "img");
     pictureless.addImage("img", "missing.png");
     pictureless.addScene("s");
     write(pictureless);
-    EXPECT_THROW(load(), AM::Exception);
+    try {
+        load();
+        ADD_FAILURE() << "loaded without its picture";
+    } catch (const AM::Exception& error) {
+        const std::string told = error.what();
+        EXPECT_EQ(told.rfind("'s.y3d': ", 0), 0u) << told;
+        EXPECT_NE(told.find("missing.png"), std::string::npos) << told;
+    }
 }
 
 TEST_F(GLUpload, SharedMeshIsUploadedOnceAndDeletedWithTheEngine) {

@@ -135,7 +135,7 @@ TEST_F(Player, OpenRefusesWhatItCannotPlay) {
         {"negative offset", wav.data(), FSOUND_LOADMEMORY, -1, 100, SND_ERR_INVALID_PARAM},
         {"file name mode", "music.ogg", 0, 0, 0, SND_ERR_UNSUPPORTED_MODE},
         {"unknown bytes", noise, FSOUND_LOADMEMORY, 0, sizeof(noise), SND_ERR_UNKNOWN_FORMAT},
-        {"wav header only", wav.data(), FSOUND_LOADMEMORY, 0, 44, SND_ERR_EMPTY_STREAM},
+        {"wav header only", wav.data(), FSOUND_LOADMEMORY, 0, 44, SND_ERR_DAMAGED_WAV},
     };
     for (const OpenCase& c : cases) {
         EXPECT_EQ(FSOUND_Stream_Open(c.data, c.mode, c.offset, c.length), nullptr) << c.name;

@@ -88,8 +88,8 @@ TEST(WavDecoder, RefusalsSayWhy) {
         Sound::WavDecoder decoder(noData.data(), static_cast<long long>(noData.size()));
         FAIL() << "opened without a data chunk";
     } catch (const Sound::Exception& e) {
-        EXPECT_EQ(e.getCode(), SND_ERR_CORRUPT_STREAM);
-        EXPECT_STREQ(e.what(), "WAV stream has no 'data' chunk");
+        EXPECT_EQ(e.getCode(), SND_ERR_DAMAGED_WAV);
+        EXPECT_STREQ(e.what(), "it has no 'data' chunk");
     }
     Bytes adpcm = wav;
     adpcm[20] = 2;

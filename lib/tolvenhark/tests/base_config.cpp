@@ -265,7 +265,20 @@ TEST(BaseConfig, ErrorsInsideLoadNameTheirCauseAndLeaveTheFileAlone) {
         {"nowindow", demo(music), "[Tolvenhark] 'tolvenhark.xml' has no window element*"},
         {"nomusic", demo(window + "<music file=\"missing.ogg\"/>"),
          "[Tolvenhark] Could not find music in 'missing.ogg'"},
-        {"badmusic", demo(window + "<music file=\"tolvenhark.font\"/>"), "[Tolvenhark] FMOD-ERROR; *"},
+        // The sound library's words behind the music file's name.
+        {"badmusic", demo(window + "<music file=\"tolvenhark.font\"/>"),
+         "[Tolvenhark] FMOD-ERROR; 'tolvenhark.font': Unknown stream format: the bytes are neither Ogg "
+         "Vorbis, "
+         "MP3 nor PCM WAV (its first bytes are no Ogg page, RIFF WAVE header, ID3 tag or MPEG frame)"},
+        {"cutogg", demo(window + "<music file=\"cut.ogg\"/>"),
+         "[Tolvenhark] FMOD-ERROR; 'cut.ogg': The stream is a damaged or truncated Ogg Vorbis stream and "
+         "cannot "
+         "be decoded (it ends inside its headers)"},
+        {"cutwav", demo(window + "<music file=\"cut.wav\"/>"),
+         "[Tolvenhark] FMOD-ERROR; 'cut.wav': The stream is a damaged or truncated WAV stream and cannot be "
+         "decoded (it ends before its 'data' chunk)"},
+        {"emptymusic", demo(window + "<music file=\"empty.ogg\"/>"),
+         "[Tolvenhark] The music in 'empty.ogg' is empty"},
         {"noscript", demo(window + music + "<script file=\"gone.xml\"/>"),
          "[Tolvenhark] Could not find the scriptfile 'gone.xml'"},
         {"brokenscript", demo(window + music + "<script file=\"broken.xml\"/>"),
@@ -335,6 +348,10 @@ TEST(BaseConfig, ErrorsInsideLoadNameTheirCauseAndLeaveTheFileAlone) {
         stage.file("long.xml", basetest::makeScript(1, "s", 0.0f, 30.0f));
         stage.file("endless.xml", "<script><effect name=\"a\" end=\"inf\"/></script>");
         stage.file("far.xml", "<script><effect name=\"far\" end=\"3e38\"/></script>");
+        stage.file("cut.ogg", std::string("OggS\0\2", 6) + std::string(20, '\0')); // inside the first page
+        const std::vector<unsigned char> wav = basetest::makeWav(0.1f);
+        stage.file("cut.wav", std::string(wav.begin(), wav.begin() + 40)); // inside the data chunk's header
+        stage.file("empty.ogg", "");
         stage.config(c.config);
         const std::string error =
             loadAndClose(stage, [](Tolvenhark::Base& base) { EXPECT_FALSE(base.isLoaded()); });
@@ -432,6 +449,22 @@ TEST(BaseConfig, ASecondWindowElementReplacesTheFirst) {
                                EXPECT_TRUE(base.getDevice()->isOpen());
                            }),
               "");
+}
+
+TEST(BaseConfig, ASoundDeviceThatCannotOpenIsToldWithTheMusicFile) {
+    Stage stage("nosounddevice");
+    stage.config(demo(std::string(kWindow) + "\n" + kMusic));
+    const char* previous = std::getenv("SDL_AUDIODRIVER");
+    const std::string saved = previous != nullptr ? previous : "";
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    const std::string error = loadAndClose(stage);
+    if (previous != nullptr)
+        setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else
+        unsetenv("SDL_AUDIODRIVER");
+    const std::string start = "[Tolvenhark] FMOD-ERROR; 'music.wav': No sound device could be opened";
+    EXPECT_EQ(error.substr(0, start.size()), start) << error;
+    EXPECT_NE(error.find("(SDL audio"), std::string::npos) << "and what SDL said: " << error;
 }
 
 TEST(BaseConfig, MusicPackedInAWayTheArchivesCannotReadIsToldFromMissingMusic) {
