@@ -4,6 +4,7 @@
 #include "hiddendraw.h"
 #include "glowtexels.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -90,9 +91,18 @@ void ParticlesScene::placeLattice() {
     }
 }
 
+float ParticlesScene::enlarged(float enlarge, float by) {
+    // The demo swells its streaks by half. At ten times their size (either
+    // way: a negative swell mirrors them) the streaks of the whole lattice
+    // already cover the view many times over, added up to white, and a larger
+    // swell only costs: at fifty a frame takes almost half a second, and the
+    // editor reads its keys only between frames.
+    return std::clamp(enlarge + by, -kMostEnlarge, kMostEnlarge);
+}
+
 void ParticlesScene::executeTrigger(float t, const std::string& name, const std::string& value) {
     if (name == "enlarge") {
-        enlarge += static_cast<float>(std::strtod(value.c_str(), nullptr));
+        enlarge = enlarged(enlarge, static_cast<float>(std::strtod(value.c_str(), nullptr)));
         enlargeTime = t;
     } else if (name == "contract") {
         contractTime = t;

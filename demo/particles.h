@@ -20,6 +20,8 @@ public:
     static const int kSide = 12;
     static const int kLayer = kSide * kSide;
     static const int kPoints = kSide * kLayer;
+    // The largest swell of the streaks, either way, that "enlarge" triggers add up to.
+    static constexpr float kMostEnlarge = 10.0f;
 
     ParticlesScene();
     ~ParticlesScene() override;
@@ -32,6 +34,8 @@ public:
 
     // The swells' decay, the contraction and the fade at time t.
     void advance(float t);
+    // The streaks' swell once an "enlarge" trigger has added `by` to it.
+    static float enlarged(float enlarge, float by);
     // Makes the point arrays when needed and places the lattice's points,
     // i x 144 + j x 12 + k, stepped in single precision.
     void placeLattice();

@@ -171,6 +171,30 @@ TEST(ParticlesScene, ContractionGrowsAndTheEndFadesOverOneSecond) {
     EXPECT_EQ(0.0f, p.fade);
 }
 
+struct SwellCase {
+    float enlarge, by, swell;
+};
+const SwellCase kSwells[] = {
+    {1.0f, 2.0f, 3.0f},      // as far as the demo swells, and more
+    {1.0f, 9.0f, 10.0f},     // up to the limit
+    {1.0f, 9.5f, 10.0f},     // past it
+    {6.0f, 6.0f, 10.0f},     // past it on the way
+    {1.0f, 1e9f, 10.0f},     // half a second a frame, unbound
+    {1.0f, -1e9f, -10.0f},   // mirrored, as large
+    {-10.0f, -1.0f, -10.0f}, //
+    {10.0f, -3.0f, 7.0f},    // back down from the limit
+};
+
+TEST(ParticlesScene, TheStreaksSwellToTenTimesTheirSizeAtMostEitherWay) {
+    for (const SwellCase& c : kSwells)
+        EXPECT_EQ(c.swell, ParticlesScene::enlarged(c.enlarge, c.by)) << c.enlarge << " + " << c.by;
+    ParticlesScene p;
+    p.executeTrigger(1.0f, "enlarge", "1e39"); // beyond float
+    EXPECT_EQ(ParticlesScene::kMostEnlarge, p.enlarge);
+    p.advance(2.0f);
+    EXPECT_EQ(7.0f, p.enlarge) << "and decays from there";
+}
+
 TEST(ParticlesScene, TheLatticeSteps) {
     ParticlesScene p;
     p.placeLattice();
