@@ -44,12 +44,7 @@ ParticlesScene::~ParticlesScene() {
 }
 
 void ParticlesScene::setup(AM::ArchiveManager&) {
-    enlarge = 1.0f;
-    contract = 0.0f;
-    expand = 1.0f;
-    fade = 1.0f;
-    endTime = -1.0f;
-    contractTime = -1.0f;
+    resetTriggers();
     makeTexture();
     placeLattice();
     HiddenDraw hidden;
@@ -89,6 +84,17 @@ void ParticlesScene::placeLattice() {
                 points[i * kLayer + j * kSide + k].set(x, y, z);
         }
     }
+}
+
+void ParticlesScene::resetTriggers() {
+    enlarge = 1.0f;
+    enlargeTime = 0.0f;
+    contract = 0.0f;
+    contractTime = -1.0f;
+    expand = 1.0f;
+    expandTime = 0.0f;
+    fade = 1.0f;
+    endTime = -1.0f;
 }
 
 float ParticlesScene::enlarged(float enlarge, float by) {

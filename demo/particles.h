@@ -29,6 +29,9 @@ public:
     ParticlesScene& operator=(const ParticlesScene&) = delete;
 
     void setup(AM::ArchiveManager& archives) override;
+    // No swell, contraction or fade: each of them counts from a trigger of
+    // this run of the effect, never from one before a restart or a seek back.
+    void resetTriggers() override;
     void executeTrigger(float time, const std::string& name, const std::string& value) override;
     void update(float time, float deltaTime, float progress) override;
 

@@ -195,6 +195,26 @@ TEST(ParticlesScene, TheStreaksSwellToTenTimesTheirSizeAtMostEitherWay) {
     EXPECT_EQ(7.0f, p.enlarge) << "and decays from there";
 }
 
+// A seek back from the end showed a collapsed white blob: the contraction and
+// the fade still counted from triggers later than the new time.
+TEST(ParticlesScene, ARestartForgetsTheSwellsTheContractionAndTheFade) {
+    ParticlesScene p;
+    p.executeTrigger(5.0f, "enlarge", "2");
+    p.executeTrigger(5.0f, "expand", "1");
+    p.executeTrigger(5.5f, "contract", "");
+    p.executeTrigger(6.0f, "end", "");
+    p.advance(6.5f);
+    p.resetTriggers();
+    p.advance(0.5f);
+    const ParticlesScene fresh;
+    EXPECT_EQ(fresh.enlarge, p.enlarge);
+    EXPECT_EQ(fresh.expand, p.expand);
+    EXPECT_EQ(fresh.contract, p.contract);
+    EXPECT_EQ(fresh.contractTime, p.contractTime);
+    EXPECT_EQ(fresh.fade, p.fade);
+    EXPECT_EQ(fresh.endTime, p.endTime);
+}
+
 TEST(ParticlesScene, TheLatticeSteps) {
     ParticlesScene p;
     p.placeLattice();
@@ -232,6 +252,16 @@ TEST(Static, FadesToNothingAndStops) {
     EXPECT_EQ(0.0f, noise.opacityAt(6.0f));
     EXPECT_LT(noise.opacityAt(6.01f), 0.0f);
     EXPECT_FLOAT_EQ(1.25f, noise.size);
+}
+
+TEST(Static, ARestartFadesFromItsStartWithTheSpeedItHad) {
+    Static noise;
+    noise.executeTrigger(0.0f, "falloffspeed", "0.5");
+    noise.executeTrigger(4.0f, "falloff", "");
+    EXPECT_FLOAT_EQ(2.5f, noise.opacityAt(1.0f)) << "before the falloff";
+    noise.resetTriggers();
+    EXPECT_FLOAT_EQ(0.5f, noise.opacityAt(1.0f)) << "as a fresh one at speed 0.5";
+    EXPECT_EQ(0.5f, noise.falloffSpeed);
 }
 
 TEST(Static, NoiseTakesOneRandomNumberPerByte) {
