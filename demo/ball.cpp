@@ -62,7 +62,10 @@ unsigned char Ball::spriteTexel(int row, int column) {
 }
 
 float Ball::approachFactor(float deltaTime, float speed) {
-    return std::min(1.0f, deltaTime / 1000.0f * speed);
+    const float share = deltaTime / 1000.0f * speed;
+    if (!(share > 0.0f))
+        return 0.0f;
+    return std::min(1.0f, share);
 }
 
 dovik64k::Point3D Ball::pickTarget(const dovik64k::Point3D& position) {
@@ -73,7 +76,7 @@ dovik64k::Point3D Ball::pickTarget(const dovik64k::Point3D& position) {
         const float z = (2.0f * random01() - 1.0f) * 8.0f;
         picked.set(x, y, z);
         const dovik64k::Point3D d = picked - position;
-        if (d.x * d.x + d.y * d.y + d.z * d.z > 4.0f)
+        if (!(d.x * d.x + d.y * d.y + d.z * d.z <= 4.0f))
             return picked;
     }
 }
@@ -93,10 +96,15 @@ void Ball::executeTrigger(float, const std::string& name, const std::string& val
         speed = Script::readFloat(value);
     else if (name == "move")
         target = pickTarget(position);
+    // No script comes near the limits (the demo's own ball has 16 sprites and
+    // 6 shells); past them a frame takes seconds to hours, and the editor, which
+    // reads its keys between frames, could not even be quit. 10,000 sprites of
+    // any size still draw in a fraction of a second, and so do 1,000 shells;
+    // past 1 / alphastep shells each one is invisible anyway (40 at the default).
     else if (name == "layers")
-        layers = Script::readInt(value);
+        layers = std::min(Script::readInt(value), kMostLayers);
     else if (name == "count")
-        count = Script::readInt(value);
+        count = std::min(Script::readInt(value), kMostSprites);
 }
 
 void Ball::updateSpline(float, const std::string& name, float value) {

@@ -21,6 +21,9 @@ class Ball : public Tolvenhark::Effect3D {
 public:
     static const int TEXTURESIZE = 128;
     static const int kSpriteSize = 32;
+    // The most sprites and shells a "count" and a "layers" trigger give.
+    static constexpr int kMostSprites = 10000;
+    static constexpr int kMostLayers = 1000;
 
     Ball();
     ~Ball() override;
@@ -41,9 +44,13 @@ public:
     // 0 at distance 1 (in units of half the sprite), with a few faint corner texels.
     static unsigned char spriteTexel(int row, int column);
     // The share of the remaining way the sphere covers in one frame, never more
-    // than all of it (a long frame or a large speed would overshoot).
+    // than all of it (a long frame or a large speed would overshoot) and never
+    // less than none: a negative speed would fling the sphere off to infinity,
+    // where no target can be picked any more. A speed that is no number moves nothing.
     static float approachFactor(float deltaTime, float speed);
-    // A random target (from rand()) more than 2 away from the position.
+    // A random target (from rand()) more than 2 away from the position; found
+    // in a draw or two from any position (the targets' box is far larger than
+    // the distance), and at once from one that is no number.
     static dovik64k::Point3D pickTarget(const dovik64k::Point3D& position);
 
     Pelkar::Texture background;

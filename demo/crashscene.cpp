@@ -91,6 +91,10 @@ void CrashScene::setup(AM::ArchiveManager&) {
     }
 }
 
+void CrashScene::resetTriggers() {
+    crashTime = 0.0f;
+}
+
 void CrashScene::executeTrigger(float time, const std::string& name, const std::string& value) {
     if (name == "speed") {
         speed = Script::readFloat(value);

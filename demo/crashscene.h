@@ -22,6 +22,10 @@ public:
 
     CrashScene();
     void setup(AM::ArchiveManager& archives) override;
+    // The crash time of a fresh effect: before this run's first "crash" the
+    // tiles stand at their full spread, never further out as they would from
+    // a crash time after a seek back. The speed and crashType go on.
+    void resetTriggers() override;
     void executeTrigger(float time, const std::string& name, const std::string& value) override;
     void update(float time, float deltaTime, float progress) override;
 

@@ -9,7 +9,8 @@
 #include <cmath>
 
 Havrune::Havrune()
-    : jumpTime(0.0f), jumpSpeed(1.0f), jumpHeight(2.0f), alpha(0.0f), offset(0.0f), zoom(0.0f) {}
+    : jumpTime(0.0f), jumpSpeed(1.0f), jumpHeight(2.0f), setHeight(2.0f), alpha(0.0f), offset(0.0f),
+      zoom(0.0f) {}
 
 float Havrune::hop(float t) const {
     float phase = (t - jumpTime) * jumpSpeed;
@@ -23,6 +24,11 @@ void Havrune::setup(AM::ArchiveManager&) {
     picture = loadEffectPicture(*mTextureManager, "havrune.png");
 }
 
+void Havrune::resetTriggers() {
+    jumpTime = 0.0f;
+    jumpHeight = setHeight;
+}
+
 void Havrune::executeTrigger(float time, const std::string& name, const std::string& value) {
     if (name == "jump") {
         jumpTime = time;
@@ -30,7 +36,7 @@ void Havrune::executeTrigger(float time, const std::string& name, const std::str
     } else if (name == "jumpspeed") {
         jumpSpeed = Script::readFloat(value);
     } else if (name == "jumpheight") {
-        jumpHeight = Script::readFloat(value);
+        jumpHeight = setHeight = Script::readFloat(value);
     }
 }
 

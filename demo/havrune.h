@@ -16,6 +16,10 @@ class Havrune : public Tolvenhark::Effect3D {
 public:
     Havrune();
     void setup(AM::ArchiveManager& archives) override;
+    // The hop at the start again, with the height as "jumpheight" gave it
+    // before any jump turned it over: a restart or a seek back never goes on
+    // from the last jump before it.
+    void resetTriggers() override;
     void executeTrigger(float time, const std::string& name, const std::string& value) override;
     void updateSpline(float time, const std::string& name, float value) override;
     void update(float time, float deltaTime, float progress) override;
@@ -27,7 +31,8 @@ public:
 
     float jumpTime;
     float jumpSpeed;
-    float jumpHeight;
+    float jumpHeight; // turned over by every jump
+    float setHeight;  // as the last "jumpheight" (or the constructor) gave it
     Pelkar::Texture picture;
     float alpha;
     float offset;

@@ -6,6 +6,8 @@
 
 #include "script_numbers.h"
 
+#include <algorithm>
+
 LinesScene::LinesScene() : displayList(0), count(100), alpha(1.0f) {}
 
 LinesScene::~LinesScene() {
@@ -39,8 +41,12 @@ void LinesScene::makeList() {
 }
 
 void LinesScene::executeTrigger(float, const std::string& name, const std::string& value) {
+    // At full opacity 10,000 scratches darken every pixel as far as the
+    // blending goes, and a frame of them still takes a few milliseconds; the
+    // INT_MAX an overlong value reads as would take hours, with the editor's
+    // keys read only between frames.
     if (name == "count")
-        count = Script::readInt(value);
+        count = std::min(Script::readInt(value), kMostScratches);
 }
 
 void LinesScene::updateSpline(float, const std::string& name, float value) {

@@ -10,12 +10,15 @@
 // flicker like a worn film.
 class LinesScene : public Tolvenhark::Effect3D {
 public:
+    // The most scratches a "count" trigger gives.
+    static constexpr int kMostScratches = 10000;
+
     LinesScene();
     // Deletes the display list, unless the context it was made in is gone.
     ~LinesScene() override;
     // Compiles the one scratch into a display list.
     void setup(AM::ArchiveManager&) override;
-    // "count": scratches per frame (base 10).
+    // "count": scratches per frame (base 10), at most kMostScratches.
     void executeTrigger(float time, const std::string& name, const std::string& value) override;
     // "alpha": value / 10.
     void updateSpline(float time, const std::string& name, float value) override;

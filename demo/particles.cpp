@@ -4,6 +4,7 @@
 #include "hiddendraw.h"
 #include "glowtexels.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -44,12 +45,7 @@ ParticlesScene::~ParticlesScene() {
 }
 
 void ParticlesScene::setup(AM::ArchiveManager&) {
-    enlarge = 1.0f;
-    contract = 0.0f;
-    expand = 1.0f;
-    fade = 1.0f;
-    endTime = -1.0f;
-    contractTime = -1.0f;
+    resetTriggers();
     makeTexture();
     placeLattice();
     HiddenDraw hidden;
@@ -91,9 +87,29 @@ void ParticlesScene::placeLattice() {
     }
 }
 
+void ParticlesScene::resetTriggers() {
+    enlarge = 1.0f;
+    enlargeTime = 0.0f;
+    contract = 0.0f;
+    contractTime = -1.0f;
+    expand = 1.0f;
+    expandTime = 0.0f;
+    fade = 1.0f;
+    endTime = -1.0f;
+}
+
+float ParticlesScene::enlarged(float enlarge, float by) {
+    // The demo swells its streaks by half. At ten times their size (either
+    // way: a negative swell mirrors them) the streaks of the whole lattice
+    // already cover the view many times over, added up to white, and a larger
+    // swell only costs: at fifty a frame takes almost half a second, and the
+    // editor reads its keys only between frames.
+    return std::clamp(enlarge + by, -kMostEnlarge, kMostEnlarge);
+}
+
 void ParticlesScene::executeTrigger(float t, const std::string& name, const std::string& value) {
     if (name == "enlarge") {
-        enlarge += static_cast<float>(std::strtod(value.c_str(), nullptr));
+        enlarge = enlarged(enlarge, static_cast<float>(std::strtod(value.c_str(), nullptr)));
         enlargeTime = t;
     } else if (name == "contract") {
         contractTime = t;

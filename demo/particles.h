@@ -20,6 +20,8 @@ public:
     static const int kSide = 12;
     static const int kLayer = kSide * kSide;
     static const int kPoints = kSide * kLayer;
+    // The largest swell of the streaks, either way, that "enlarge" triggers add up to.
+    static constexpr float kMostEnlarge = 10.0f;
 
     ParticlesScene();
     ~ParticlesScene() override;
@@ -27,11 +29,16 @@ public:
     ParticlesScene& operator=(const ParticlesScene&) = delete;
 
     void setup(AM::ArchiveManager& archives) override;
+    // No swell, contraction or fade: each of them counts from a trigger of
+    // this run of the effect, never from one before a restart or a seek back.
+    void resetTriggers() override;
     void executeTrigger(float time, const std::string& name, const std::string& value) override;
     void update(float time, float deltaTime, float progress) override;
 
     // The swells' decay, the contraction and the fade at time t.
     void advance(float t);
+    // The streaks' swell once an "enlarge" trigger has added `by` to it.
+    static float enlarged(float enlarge, float by);
     // Makes the point arrays when needed and places the lattice's points,
     // i x 144 + j x 12 + k, stepped in single precision.
     void placeLattice();

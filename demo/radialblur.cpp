@@ -79,6 +79,10 @@ void RadialBlur::makeObjects() {
     GL_REPORT_ERROR(kSource, __LINE__, "glEndList()");
 }
 
+void RadialBlur::resetTriggers() {
+    falloffTime = 0.0f;
+}
+
 void RadialBlur::executeTrigger(float time, const std::string& name, const std::string& value) {
     if (name == "amount")
         amount = Script::readFloat(value);

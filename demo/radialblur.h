@@ -17,6 +17,10 @@ public:
     RadialBlur();
     ~RadialBlur() override;
     void setup(AM::ArchiveManager& archives) override;
+    // The falloff time of a fresh effect: a restart or a seek back to before
+    // the last "falloff" would otherwise zoom beyond 1 + step. The rates and
+    // the fed-back picture go on.
+    void resetTriggers() override;
     void executeTrigger(float time, const std::string& name, const std::string& value) override;
     void update(float time, float deltaTime, float progress) override;
 

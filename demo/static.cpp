@@ -44,6 +44,10 @@ void Static::makeTexture() {
     GL_REPORT_ERROR("static", __LINE__, "glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, 512, 512, ...)");
 }
 
+void Static::resetTriggers() {
+    falloffTime = 0.0f;
+}
+
 void Static::executeTrigger(float t, const std::string& name, const std::string& value) {
     if (name == "falloff")
         falloffTime = t;

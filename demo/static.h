@@ -23,6 +23,9 @@ public:
     Static& operator=(const Static&) = delete;
 
     void setup(AM::ArchiveManager& archives) override;
+    // The falloff time of a fresh effect, so that a restart or a seek back
+    // fades as the effect does from its start, never from a later "falloff".
+    void resetTriggers() override;
     void executeTrigger(float time, const std::string& name, const std::string& value) override;
     void update(float time, float deltaTime, float progress) override;
 

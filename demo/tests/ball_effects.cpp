@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace {
 
@@ -53,6 +54,60 @@ TEST(Ball, TheApproachNeverPassesTheTarget) {
     EXPECT_TRUE(ball.position == ball.target) << "twice the way would swing past to -7.5";
     ball.approach(0.5f);
     EXPECT_TRUE(ball.position == ball.target);
+}
+
+// A negative speed used to fling the sphere out to infinity and beyond (inf -
+// inf), after which no "move" could find a target and the frame never ended.
+TEST(Ball, NoSpeedFlingsTheSphereAwayAndMoveEndsFromAnyPosition) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ(0.0f, Ball::approachFactor(0.25f, -1000.0f));
+    EXPECT_EQ(0.0f, Ball::approachFactor(0.25f, -inf));
+    EXPECT_EQ(0.0f, Ball::approachFactor(0.25f, nan));
+    EXPECT_EQ(1.0f, Ball::approachFactor(0.25f, inf));
+
+    // A hostile speed for a while, then an ordinary one, then a move.
+    for (const char* speed : {"-1e39", "-inf", "-1e30", "nan", "1e39"}) {
+        Ball ball;
+        ball.executeTrigger(0, "speed", speed);
+        for (int frame = 0; frame < 40; ++frame)
+            ball.approach(0.25f);
+        ball.executeTrigger(0, "speed", "1500");
+        ball.approach(0.25f);
+        const Point3D& p = ball.position;
+        ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << speed;
+        ball.executeTrigger(0, "move", "");
+    }
+
+    std::srand(3);
+    for (const Point3D& p : {Point3D(nan, 0, 0), Point3D(inf, -inf, 0), Point3D(1e30f, 0, 0)}) {
+        const Point3D t = Ball::pickTarget(p);
+        EXPECT_TRUE(std::fabs(t.x) <= 4.0f && std::fabs(t.y) <= 4.0f && std::fabs(t.z) <= 8.0f);
+    }
+}
+
+struct LimitCase {
+    const char* name;
+    const char* value;
+    int count, layers;
+};
+const LimitCase kLimits[] = {
+    {"count", "10000", 10000, 40},
+    {"count", "10001", Ball::kMostSprites, 40},
+    {"count", "99999999999", Ball::kMostSprites, 40}, // read as INT_MAX
+    {"count", "-5", -5, 40},                          // no sprites
+    {"layers", "1000", 10, 1000},
+    {"layers", "1001", 10, Ball::kMostLayers},
+    {"layers", "99999999999", 10, Ball::kMostLayers},
+};
+
+TEST(Ball, CountAndLayersPlayAtMostTheirLimits) {
+    for (const LimitCase& c : kLimits) {
+        Ball ball;
+        ball.executeTrigger(0, c.name, c.value);
+        EXPECT_EQ(c.count, ball.count) << c.name << " " << c.value;
+        EXPECT_EQ(c.layers, ball.layers) << c.name << " " << c.value;
+    }
 }
 
 TEST(Ball, ResetPutsTheSphereRightOfThePicture) {

@@ -23,6 +23,23 @@ TEST(CrashScene, EachCrashAdvancesTheTurnAndStampsItsTime) {
     crashType = 0;
 }
 
+// After a seek back to before the crash, the tiles flew further out than
+// their full spread (an offset above 1).
+TEST(CrashScene, ARestartForgetsTheCrashTimeButKeepsTheSpeedAndTheTurn) {
+    crashType = 0;
+    CrashScene crash;
+    crash.executeTrigger(0.0f, "speed", "2");
+    crash.executeTrigger(5.0f, "crash", "");
+    EXPECT_FLOAT_EQ(6.0f, CrashScene::tileOffset(2.5f, crash.crashTime, crash.speed));
+    crash.resetTriggers();
+    EXPECT_EQ(0.0f, crash.crashTime);
+    EXPECT_EQ(2.0f, crash.speed);
+    EXPECT_EQ(1, crashType);
+    for (float t : {0.0f, 0.25f, 2.5f})
+        EXPECT_LE(CrashScene::tileOffset(t, crash.crashTime, crash.speed), 1.0f) << t;
+    crashType = 0;
+}
+
 TEST(CrashScene, SpeedAndColourTriggers) {
     CrashScene crash;
     EXPECT_EQ(0.0f, crash.speed);
@@ -78,6 +95,20 @@ TEST(RadialBlur, ZoomFallsOffFromTheStepToTheLowStep) {
         blur.lowstep = c.lowstep;
         EXPECT_FLOAT_EQ(c.zoom, blur.zoom(c.time)) << "at " << c.time << " falloff speed " << c.falloffspeed;
     }
+}
+
+TEST(RadialBlur, ARestartForgetsTheFalloffTimeButKeepsTheRates) {
+    RadialBlur blur;
+    blur.step = 1.05f;
+    blur.lowstep = 0.1f;
+    blur.executeTrigger(0.0f, "falloffspeed", "2");
+    blur.executeTrigger(3.0f, "falloff", "");
+    EXPECT_FLOAT_EQ(1.0f + 1.05f * 6.0f, blur.zoom(0.5f)) << "far beyond 1 + step before the falloff";
+    blur.resetTriggers();
+    EXPECT_EQ(0.0f, blur.falloffTime);
+    EXPECT_EQ(2.0f, blur.falloffspeed);
+    EXPECT_FLOAT_EQ(2.05f, blur.zoom(0.0f));
+    EXPECT_FLOAT_EQ(1.1f, blur.zoom(0.5f));
 }
 
 TEST(RadialBlur, TriggersSetTheirFieldsAndFalloffStampsTheTime) {

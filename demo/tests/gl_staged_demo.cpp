@@ -283,4 +283,63 @@ TEST_F(StagedDemo, WhatTheProgramCannotPlayStopsTheStartNamingTheCulprit) {
     }
 }
 
+// Numbers a user can type into the editing HUD that made one frame take hours
+// or never end (a sphere flung to infinity can pick no target); input is read
+// between frames, so not even Escape got through. Each plays as the tame value
+// in its place: the same frames, every one of them written.
+struct HostileCase {
+    const char* effect;
+    const char* settings; // VALUE stands for the value
+    const char* hostile;
+    const char* tame;
+};
+const HostileCase kHostile[] = {
+    {"ball", R"(<trigger start="0" name="speed" value="VALUE"/><trigger start="0.5" name="move" value=""/>)",
+     "-1e39", "0"},
+    {"ball",
+     R"(<trigger start="0" name="speed" value="VALUE"/><trigger start="0.9" name="speed" value="1500"/>)"
+     R"(<trigger start="1.2" name="move" value=""/>)",
+     "-1e30", "0"},
+    {"ball",
+     R"(<trigger start="0" name="count" value="VALUE"/><trigger start="0" name="speed" value="1500"/>)",
+     "99999999999", "10000"},
+    // Shells that never fade all draw.
+    {"ball",
+     R"(<trigger start="0" name="layers" value="VALUE"/><trigger start="0" name="speed" value="1500"/>)"
+     R"(<spline name="alphastep" type="linear"><key time="0" value="0"/><key time="2" value="0"/></spline>)",
+     "99999999999", "1000"},
+    {"lines", R"(<trigger start="0" name="count" value="VALUE"/>)", "99999999999", "10000"},
+    {"particles", R"(<trigger start="0" name="enlarge" value="VALUE"/>)", "1e9", "9"},
+    {"particles", R"(<trigger start="0" name="enlarge" value="VALUE"/>)", "-1e9", "-11"},
+};
+
+std::string scriptWith(const HostileCase& c, const std::string& value) {
+    std::string settings = c.settings;
+    settings.replace(settings.find("VALUE"), 5, value);
+    return std::string("<script>\n\t<effect name=\"") + c.effect + "\" start=\"0\" end=\"1.5\">" + settings +
+           "</effect>\n</script>\n";
+}
+
+TEST_F(StagedDemo, HostileTriggerValuesPlayAtTheirLimitsFrameByFrame) {
+    layOut(4);
+    const auto play = [&](const std::string& script) {
+        std::ofstream(stage / "quenmaravostil_script.xml", std::ios::binary) << script;
+        staged->clearFrames();
+        std::vector<std::string> played;
+        // A frame that never ends ends the program here, not the whole test run.
+        if (run("ulimit -t 120 && ") != 0)
+            ADD_FAILURE() << script << readText(stage / "run.err");
+        for (const fs::path& frame : frames())
+            played.push_back(readText(frame));
+        return played;
+    };
+    for (const HostileCase& c : kHostile) {
+        const std::string script = scriptWith(c, c.hostile);
+        const std::vector<std::string> hostile = play(script);
+        // At the start and every quarter of a second up to the end.
+        EXPECT_EQ(7u, hostile.size()) << script;
+        EXPECT_TRUE(hostile == play(scriptWith(c, c.tame))) << script << "plays unlike " << c.tame;
+    }
+}
+
 } // namespace

@@ -155,10 +155,17 @@ struct CountCase {
 };
 
 const CountCase kCounts[] = {
-    {"count", "40", 40},  {"count", " 7 scratches", 7},
-    {"count", "0", 0},    {"count", "x", 0},
-    {"Count", "40", 100}, {"counts", "40", 100},
-    {"count", "0x20", 0}, {"count", "99999999999", 2147483647},
+    {"count", "40", 40},
+    {"count", " 7 scratches", 7},
+    {"count", "0", 0},
+    {"count", "x", 0},
+    {"Count", "40", 100},
+    {"counts", "40", 100},
+    {"count", "0x20", 0},
+    {"count", "10000", 10000},
+    // An overlong value reads as INT_MAX, hours of scratches a frame.
+    {"count", "10001", LinesScene::kMostScratches},
+    {"count", "99999999999", LinesScene::kMostScratches},
 };
 
 TEST(LinesScene, CountTriggerAndAlphaSpline) {

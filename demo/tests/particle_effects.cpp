@@ -171,6 +171,50 @@ TEST(ParticlesScene, ContractionGrowsAndTheEndFadesOverOneSecond) {
     EXPECT_EQ(0.0f, p.fade);
 }
 
+struct SwellCase {
+    float enlarge, by, swell;
+};
+const SwellCase kSwells[] = {
+    {1.0f, 2.0f, 3.0f},      // as far as the demo swells, and more
+    {1.0f, 9.0f, 10.0f},     // up to the limit
+    {1.0f, 9.5f, 10.0f},     // past it
+    {6.0f, 6.0f, 10.0f},     // past it on the way
+    {1.0f, 1e9f, 10.0f},     // half a second a frame, unbound
+    {1.0f, -1e9f, -10.0f},   // mirrored, as large
+    {-10.0f, -1.0f, -10.0f}, //
+    {10.0f, -3.0f, 7.0f},    // back down from the limit
+};
+
+TEST(ParticlesScene, TheStreaksSwellToTenTimesTheirSizeAtMostEitherWay) {
+    for (const SwellCase& c : kSwells)
+        EXPECT_EQ(c.swell, ParticlesScene::enlarged(c.enlarge, c.by)) << c.enlarge << " + " << c.by;
+    ParticlesScene p;
+    p.executeTrigger(1.0f, "enlarge", "1e39"); // beyond float
+    EXPECT_EQ(ParticlesScene::kMostEnlarge, p.enlarge);
+    p.advance(2.0f);
+    EXPECT_EQ(7.0f, p.enlarge) << "and decays from there";
+}
+
+// A seek back from the end showed a collapsed white blob: the contraction and
+// the fade still counted from triggers later than the new time.
+TEST(ParticlesScene, ARestartForgetsTheSwellsTheContractionAndTheFade) {
+    ParticlesScene p;
+    p.executeTrigger(5.0f, "enlarge", "2");
+    p.executeTrigger(5.0f, "expand", "1");
+    p.executeTrigger(5.5f, "contract", "");
+    p.executeTrigger(6.0f, "end", "");
+    p.advance(6.5f);
+    p.resetTriggers();
+    p.advance(0.5f);
+    const ParticlesScene fresh;
+    EXPECT_EQ(fresh.enlarge, p.enlarge);
+    EXPECT_EQ(fresh.expand, p.expand);
+    EXPECT_EQ(fresh.contract, p.contract);
+    EXPECT_EQ(fresh.contractTime, p.contractTime);
+    EXPECT_EQ(fresh.fade, p.fade);
+    EXPECT_EQ(fresh.endTime, p.endTime);
+}
+
 TEST(ParticlesScene, TheLatticeSteps) {
     ParticlesScene p;
     p.placeLattice();
@@ -208,6 +252,16 @@ TEST(Static, FadesToNothingAndStops) {
     EXPECT_EQ(0.0f, noise.opacityAt(6.0f));
     EXPECT_LT(noise.opacityAt(6.01f), 0.0f);
     EXPECT_FLOAT_EQ(1.25f, noise.size);
+}
+
+TEST(Static, ARestartFadesFromItsStartWithTheSpeedItHad) {
+    Static noise;
+    noise.executeTrigger(0.0f, "falloffspeed", "0.5");
+    noise.executeTrigger(4.0f, "falloff", "");
+    EXPECT_FLOAT_EQ(2.5f, noise.opacityAt(1.0f)) << "before the falloff";
+    noise.resetTriggers();
+    EXPECT_FLOAT_EQ(0.5f, noise.opacityAt(1.0f)) << "as a fresh one at speed 0.5";
+    EXPECT_EQ(0.5f, noise.falloffSpeed);
 }
 
 TEST(Static, NoiseTakesOneRandomNumberPerByte) {

@@ -99,6 +99,22 @@ TEST(Havrune, SpeedAndHeightShapeTheHop) {
     EXPECT_FLOAT_EQ(1.2f, havrune.zoom);
 }
 
+TEST(Havrune, ARestartHopsFromItsStartWithTheHeightAsSet) {
+    Havrune havrune;
+    havrune.executeTrigger(0.0f, "jump", "");
+    havrune.resetTriggers();
+    EXPECT_FLOAT_EQ(2.0f * std::sin(1.0f), havrune.hop(1.0f)) << "up, as before any jump";
+
+    havrune.executeTrigger(0.0f, "jumpspeed", "1.5");
+    havrune.executeTrigger(0.0f, "jumpheight", "-0.8");
+    for (float t : {3.0f, 5.0f, 7.0f})
+        havrune.executeTrigger(t, "jump", "");
+    EXPECT_FLOAT_EQ(0.8f, havrune.jumpHeight);
+    havrune.resetTriggers();
+    EXPECT_EQ(0.0f, havrune.jumpTime);
+    EXPECT_FLOAT_EQ(-0.8f * std::sin(1.5f), havrune.hop(1.0f)) << "down, as the height was set; speed kept";
+}
+
 TEST(Yelvaran, ChangeShowsTheLogoAndASeekBackTheGhost) {
     Yelvaran yelvaran;
     EXPECT_EQ(Yelvaran::kGhost, yelvaran.pictureIndex);
