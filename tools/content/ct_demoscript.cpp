@@ -39,10 +39,47 @@ float drumsOut() {
     return accent(Music::AccentKind::DrumsOut, 0);
 }
 
+// The loading screen's line runs over the script's top-level effects, and is
+// whole at the last loading step only when they are few. So, while the script
+// is written section by section, two changes that no frame can tell apart keep
+// their number low: a clear that goes on where the last one ended is that
+// clear, with one more colour; and an effect that holds no trigger and draws
+// right after another one, within its span, is nested in it, to be driven at the
+// same point of the frame with the same local time and progress. Nothing that
+// holds a trigger is nested: a seek back re-arms only top-level triggers.
+
+Script::Effect* lastClear(Effects& top) {
+    for (auto e = top.rbegin(); e != top.rend(); ++e)
+        if ((*e)->name == "clear")
+            return *e;
+    return nullptr;
+}
+
+// The clear that is the ground of [start, end), in a colour of its own from
+// start: the last clear, made longer, when it ends at start.
 Script::Effect* clearTo(Effects& top, float start, float end, const char* color) {
-    Script::Effect* clear = addEffect(top, "clear", start, end);
-    addTrigger(clear, "color", color, 0.0f);
+    Script::Effect* clear = lastClear(top);
+    if (clear && clear->end == start)
+        clear->end = end;
+    else
+        clear = addEffect(top, "clear", start, end);
+    addTrigger(clear, "color", color, start - clear->start);
     return clear;
+}
+
+// The ground takes another colour at a time within the last clear.
+void recolourAt(Effects& top, float time, const char* color) {
+    Script::Effect* clear = lastClear(top);
+    addTrigger(clear, "color", color, time - clear->start);
+}
+
+// An effect without triggers over [start, end) of the demo's time, drawn right
+// after the top-level effect host (and what is nested in it before) in every
+// frame of its span, which host's span holds. The hosts start on whole seconds:
+// subtracting that start rounds nothing, so the effect meets every demo time as
+// it would at the top level.
+Script::Effect* nestIn(Script::Effect* host, const char* name, float start, float end) {
+    return addEffect(host->children, name, start - host->start, end - host->start);
 }
 
 // A flash of a colour fading over its own length: the joins between sections.
@@ -53,15 +90,16 @@ void flashAt(Effects& top, float start, float length, const char* r, const char*
     addTrigger(flash, "b", b, 0.0f);
 }
 
-// The white disk that fills the screen where a section begins and shrinks to show it.
-void hitAt(Effects& top, float start) {
-    addEffect(top, "circle", start, start + 1.5f);
+// The white disk that fills the screen where a section begins and shrinks to
+// show it, drawn after host.
+void hitAt(Script::Effect* host, float start) {
+    nestIn(host, "circle", start, start + 1.5f);
 }
 
-// Strips grow down the screen over the bars of a riser.
-void riserBefore(Effects& top, float end) {
-    addEffect(top, "blood", end - static_cast<float>(Music::Plan::kRiserBars * Music::Plan::kSecondsPerBar),
-              end);
+// Strips grow down the screen over the bars of a riser, drawn after host.
+void riserBefore(Script::Effect* host, float end) {
+    nestIn(host, "blood", end - static_cast<float>(Music::Plan::kRiserBars * Music::Plan::kSecondsPerBar),
+           end);
 }
 
 // Television noise over the picture, fading to nothing over its length.
@@ -96,8 +134,8 @@ void logo(Effects& top, float start, float end, float change) {
 // in, and at the impact the logo takes its place under a flash and a flicker of
 // lightning.
 void intro(Effects& top) {
-    Script::Effect* ground = clearTo(top, bar(0), bar(8), "000000000");
-    addTrigger(ground, "color", "002003010", impact(0));
+    clearTo(top, bar(0), bar(8), "000000000");
+    recolourAt(top, impact(0), "002003010");
     sunrise(top, bar(0), bar(8), 15.0f);
     logo(top, bar(1) + 1.0f, bar(8), impact(0));
     Script::Effect* bolts = addEffect(top, "lighting", impact(0) - 0.2f, impact(0) + 1.6f);
@@ -120,23 +158,23 @@ void build(Effects& top) {
     addTrigger(lines, "count", "20", 0.0f);
     addTrigger(lines, "count", "60", 4.0f);
     addSpline(lines, "alpha", "linear", {{0.0f, 4.0f}, {8.0f, 10.0f}});
-    riserBefore(top, to);
-    hitAt(top, from);
+    riserBefore(lines, to);
+    hitAt(hypno, from);
 }
 
 // Drop: the abyss with a flash on every other snare, the twister's arms fed back
 // through the zoom blur, and the octree stepping one level finer every other bar.
 void drop(Effects& top) {
     const float from = bar(16), to = bar(32);
-    clearTo(top, from, bar(24), "008012034");
-    addEffect(top, "drev", from, bar(24));
+    Script::Effect* ground = clearTo(top, from, bar(24), "008012034");
+    nestIn(ground, "drev", from, bar(24));
     for (int b = 18; b < 24; b += 2)
         flashAt(top, bar(b) + kBeat, 0.4f, "1", b % 4 == 0 ? "0.55" : "0.9", b % 4 == 0 ? "0.15" : "1");
-    hitAt(top, from);
+    hitAt(ground, from);
 
-    Script::Effect* twisted = clearTo(top, bar(24), bar(28), "004010026");
-    addTrigger(twisted, "color", "000000000", 4.0f);
-    Script::Effect* twister = addEffect(top, "twister", bar(24), bar(28));
+    clearTo(top, bar(24), bar(28), "004010026");
+    recolourAt(top, bar(24) + 4.0f, "000000000");
+    Script::Effect* twister = nestIn(ground, "twister", bar(24), bar(28));
     addSpline(twister, "speed", "smooth", {{0.0f, 8.0f}, {4.0f, 20.0f}, {8.0f, 12.0f}});
     Script::Effect* blur = addEffect(top, "blur", bar(25), bar(27));
     addTrigger(blur, "amount", "0.85", 0.0f);
@@ -167,12 +205,12 @@ void cathedral(Effects& top) {
     const float from = bar(32), to = bar(44);
     Script::Effect* podium = addEffect(top, "podium", from, to);
     addSpline(podium, "y", "smooth", {{0.0f, 25.0f}, {8.0f, 0.0f}, {16.0f, 5.0f}, {24.0f, 10.0f}});
-    addEffect(top, "meta", from, to);
+    nestIn(podium, "meta", from, to);
     fadingNoise(top, from, 2.5f);
-    riserBefore(top, bar(40));
+    riserBefore(podium, bar(40));
 
     // The copy of every frame costs a frame's time: it runs while the tiles fly.
-    addEffect(top, "render2texture", bar(40), bar(41));
+    nestIn(podium, "render2texture", bar(40), bar(41));
     Script::Effect* crash = addEffect(top, "crash", bar(40), bar(41));
     addTrigger(crash, "speed", "0.8", 0.0f);
     addTrigger(crash, "crash", "", 0.0f);
@@ -181,22 +219,22 @@ void cathedral(Effects& top) {
 // The rest of the crash: the abyss again, seen from higher up; the lattice
 // flight, shattered at the second impact; then fire thrown out of the centre.
 void crash(Effects& top) {
-    clearTo(top, bar(44), bar(48), "008012034");
-    Script::Effect* abyss = addEffect(top, "drev", bar(44), bar(48));
+    Script::Effect* ground = clearTo(top, bar(44), bar(48), "008012034");
+    Script::Effect* abyss = nestIn(ground, "drev", bar(44), bar(48));
     addSpline(abyss, "y", "smooth", {{0.0f, 60.0f}, {8.0f, 20.0f}});
     for (int b = 44; b < 48; b += 2)
         flashAt(top, bar(b) + kBeat, 0.4f, "1", "0.9", "1");
     flashAt(top, bar(44), 0.5f, "1", "1", "1");
 
     clearTo(top, bar(48), bar(52), "000000000");
-    addEffect(top, "infinity", bar(48), bar(52));
-    addEffect(top, "render2texture", impact(2), impact(2) + bar(1));
+    nestIn(ground, "infinity", bar(48), bar(52));
+    nestIn(ground, "render2texture", impact(2), impact(2) + bar(1));
     Script::Effect* tiles = addEffect(top, "crash", impact(2), impact(2) + bar(1));
     addTrigger(tiles, "speed", "1.2", 0.0f);
     addTrigger(tiles, "crash", "", 0.0f);
 
-    Script::Effect* embers = clearTo(top, bar(52), bar(56), "012005002");
-    addTrigger(embers, "color", "004003010", 6.0f);
+    clearTo(top, bar(52), bar(56), "012005002");
+    recolourAt(top, bar(52) + 6.0f, "004003010");
     Script::Effect* fire = addEffect(top, "fire", bar(52), bar(56));
     addSpline(fire, "intensity", "smooth", {{0.0f, 0.0f}, {0.6f, 70.0f}, {6.5f, 70.0f}, {8.0f, 0.0f}});
     addSpline(fire, "size", "linear", {{0.0f, 4.0f}, {8.0f, 11.0f}});
@@ -248,9 +286,9 @@ void interlude(Effects& top) {
 // while the panorama builds up again everywhere else; last the boolean cubes
 // read back as a screen of glowing dots.
 void climax(Effects& top) {
-    Script::Effect* sky = clearTo(top, bar(64), bar(72), "000000000");
-    addTrigger(sky, "color", "014024070", 3.0f); // the ground of the ball's skin
-    addEffect(top, "preball", bar(64), bar(64) + 3.0f);
+    Script::Effect* ground = clearTo(top, bar(64), bar(72), "000000000");
+    recolourAt(top, bar(64) + 3.0f, "014024070"); // the ground of the ball's skin
+    nestIn(ground, "preball", bar(64), bar(64) + 3.0f);
     Script::Effect* ball = addEffect(top, "ball", bar(64) + 3.0f, bar(72));
     addTrigger(ball, "speed", "1500", 0.0f);
     // Every shell is blended over the whole ball: six of them fit a frame's time.
@@ -264,12 +302,12 @@ void climax(Effects& top) {
 
     const float chain = impact(4), half = bar(74), dots = bar(76);
     clearTo(top, chain, half, "004010026");
-    Script::Effect* twister = addEffect(top, "twister", chain, half);
+    Script::Effect* twister = nestIn(ground, "twister", chain, half);
     addSpline(twister, "speed", "smooth", {{0.0f, 14.0f}, {4.0f, 8.0f}});
-    addEffect(top, "stencil", chain, half);
-    addEffect(top, "circle", chain, half);
-    addEffect(top, "stencilop1", chain, half); // no mode: only inside the marks
-    addEffect(top, "drev", chain, half);
+    nestIn(ground, "stencil", chain, half);
+    nestIn(ground, "circle", chain, half);
+    nestIn(ground, "stencilop1", chain, half); // no mode: only inside the marks
+    nestIn(ground, "drev", chain, half);
     Script::Effect* everywhere = addEffect(top, "stencilop3", chain, half);
     addTrigger(everywhere, "mode", "normal", 0.0f);
     flashAt(top, chain, 0.6f, "1", "1", "1");
@@ -278,7 +316,7 @@ void climax(Effects& top) {
     // the frame would fail everywhere: the cathedral comes first.
     Script::Effect* podium = addEffect(top, "podium", half, dots);
     addSpline(podium, "y", "linear", {{0.0f, 10.0f}, {4.0f, 20.0f}});
-    addEffect(top, "stencil", half, dots);
+    nestIn(podium, "stencil", half, dots);
     Script::Effect* shape = addEffect(top, "cubes", half, dots);
     addTrigger(shape, "step", "1", 0.0f, 2, 0.0f);
     addSpline(shape, "explode", "linear", {{0.0f, 10.0f}, {4.0f, 16.0f}});
@@ -286,14 +324,14 @@ void climax(Effects& top) {
     addSpline(shape, "bounce", "linear", {{0.0f, 0.0f}, {4.0f, 0.0f}});
     Script::Effect* outside = addEffect(top, "stencilop2", half, dots);
     addTrigger(outside, "mode", "exclude", 0.0f);
-    addEffect(top, "preball", half, dots);
+    nestIn(outside, "preball", half, dots);
     Script::Effect* again = addEffect(top, "stencilop3", half, dots);
     addTrigger(again, "mode", "normal", 0.0f);
 
-    clearTo(top, dots, bar(80), "000000000");
-    addEffect(top, "boolean", dots, bar(80));
-    addEffect(top, "pixels", dots + 1.0f, bar(80));
-    Script::Effect* bolts = addEffect(top, "lighting", bar(78), bar(80));
+    Script::Effect* dark = clearTo(top, dots, bar(80), "000000000");
+    nestIn(dark, "boolean", dots, bar(80));
+    nestIn(dark, "pixels", dots + 1.0f, bar(80));
+    Script::Effect* bolts = nestIn(dark, "lighting", bar(78), bar(80));
     addSpline(bolts, "alpha", "linear", {{0.0f, 0.0f}, {1.0f, 10.0f}, {3.5f, 15.0f}, {4.0f, 0.0f}});
     addSpline(bolts, "mod", "smooth", {{0.0f, 0.0f}, {1.5f, 10.0f}, {3.0f, 40.0f}, {4.0f, 10.0f}});
 }
@@ -314,7 +352,7 @@ void outro(Effects& top) {
     sunrise(top, out, bar(88), 12.0f);
     logo(top, out, bar(88), out + 4.0f);
     fadingNoise(top, bar(86), bar(88) - bar(86));
-    hitAt(top, from);
+    hitAt(lattice, from);
 }
 
 // The frame fades in at the start and out at the end, over everything else.

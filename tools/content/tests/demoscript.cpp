@@ -19,6 +19,22 @@ namespace {
 
 using Music::Plan::kLengthSeconds;
 
+// The names the demo binds, one effect object each: every one of them is set up
+// in a loading step of its own.
+const std::set<std::string> kBoundNames = {
+    "clear",      "blur",           "hypno",      "twister", "particles", "static",   "lines",   "greetings",
+    "greetings2", "render2texture", "crash",      "ball",    "meta",      "drev",     "pixels",  "stencil",
+    "stencilop1", "stencilop2",     "stencilop3", "circle",  "podium",    "boolean",  "flash",   "sun",
+    "cubes",      "havrune",        "fire",       "overlay", "infinity",  "lighting", "preball", "blood",
+    "yelvaran"};
+
+// An effect of the script, nested or not, with its span in the demo's time.
+struct Placed {
+    const Script::Effect* effect;
+    float start;
+    float end;
+};
+
 struct Timeline {
     Script::ScriptEngine engine;
     Timeline() {
@@ -26,22 +42,43 @@ struct Timeline {
         Script::LoadXML loader;
         loaded = loader.loadMem(text.data(), static_cast<long>(text.size()), engine);
     }
-    // The top-level effects that draw in the frame at time t, in drawing order.
+    // The effects that draw in the frame at time t, in drawing order: the
+    // timeline's own walk, a nested effect right after the one it is nested in.
     std::vector<const Script::Effect*> at(float t) const {
         std::vector<const Script::Effect*> active;
         for (const Script::Effect* e : engine.effects)
-            if (e->start <= t && t < e->end)
-                active.push_back(e);
+            collect(*e, t, active);
         return active;
     }
-    std::vector<const Script::Effect*> named(const std::string& name) const {
-        std::vector<const Script::Effect*> found;
+    // Every effect in script order, nested ones after the one they are nested in.
+    std::vector<Placed> all() const {
+        std::vector<Placed> found;
         for (const Script::Effect* e : engine.effects)
-            if (e->name == name)
-                found.push_back(e);
+            place(*e, 0.0f, found);
+        return found;
+    }
+    std::vector<Placed> named(const std::string& name) const {
+        std::vector<Placed> found;
+        for (const Placed& p : all())
+            if (p.effect->name == name)
+                found.push_back(p);
         return found;
     }
     bool loaded = false;
+
+private:
+    static void collect(const Script::Effect& e, float t, std::vector<const Script::Effect*>& active) {
+        if (!(e.enabled && e.start <= t && t < e.end))
+            return;
+        active.push_back(&e);
+        for (const Script::Effect* child : e.children)
+            collect(*child, t - e.start, active);
+    }
+    static void place(const Script::Effect& e, float from, std::vector<Placed>& found) {
+        found.push_back({&e, from + e.start, from + e.end});
+        for (const Script::Effect* child : e.children)
+            place(*child, from + e.start, found);
+    }
 };
 
 // Where in a frame's drawing order an effect of that name first stands (-1: nowhere).
@@ -69,22 +106,16 @@ TEST(DemoScript, EveryNamePlaysAndTheDemoEndsWithTheSoundtrack) {
     ASSERT_TRUE(timeline.loaded);
     EXPECT_FLOAT_EQ(static_cast<float>(kLengthSeconds), timeline.engine.endTime);
     std::set<std::string> names;
-    for (const Script::Effect* e : timeline.engine.effects) {
+    for (const Placed& p : timeline.all()) {
+        const Script::Effect* e = p.effect;
         names.insert(e->name);
         EXPECT_TRUE(e->enabled) << e->name;
-        EXPECT_LT(e->start, e->end) << e->name << " at " << e->start;
+        EXPECT_LT(p.start, p.end) << e->name << " at " << p.start;
         for (const Script::Spline* s : e->splines)
             EXPECT_FALSE(s->type.empty()) << e->name << "'s spline " << s->name << " states no type";
     }
-    const std::set<std::string> all = {"clear",   "blur",       "hypno",      "twister",    "particles",
-                                       "static",  "lines",      "greetings",  "greetings2", "render2texture",
-                                       "crash",   "ball",       "meta",       "drev",       "pixels",
-                                       "stencil", "stencilop1", "stencilop2", "stencilop3", "circle",
-                                       "podium",  "boolean",    "flash",      "sun",        "cubes",
-                                       "havrune", "fire",       "overlay",    "infinity",   "lighting",
-                                       "preball", "blood",      "yelvaran"};
-    ASSERT_EQ(33u, all.size());
-    EXPECT_EQ(all, names);
+    ASSERT_EQ(33u, kBoundNames.size());
+    EXPECT_EQ(kBoundNames, names);
     // The frame picture lies over everything, from the first frame to the last.
     const Script::Effect* last = timeline.engine.effects.back();
     EXPECT_EQ("overlay", last->name);
@@ -153,8 +184,9 @@ TEST(DemoScript, ThePictureChangesWhereTheMusicDoes) {
     for (const Music::Section& section : Music::Plan::kSections) {
         const float start = static_cast<float>(Music::Plan::seconds(section.firstBar));
         bool begins = false;
-        for (const Script::Effect* e : timeline.engine.effects)
-            begins = begins || (near(e->start, start) && e->name != "clear" && e->name != "overlay");
+        for (const Placed& p : timeline.all())
+            begins =
+                begins || (near(p.start, start) && p.effect->name != "clear" && p.effect->name != "overlay");
         EXPECT_TRUE(begins) << "no effect begins with the " << section.name << " at " << start << " s";
     }
     const std::vector<float> hits = impacts();
@@ -162,24 +194,24 @@ TEST(DemoScript, ThePictureChangesWhereTheMusicDoes) {
         return std::any_of(hits.begin(), hits.end(), [t](float h) { return near(h, t); });
     };
     int crashes = 0;
-    for (const Script::Effect* e : timeline.named("crash"))
-        for (const Script::Trigger* t : e->triggers)
+    for (const Placed& p : timeline.named("crash"))
+        for (const Script::Trigger* t : p.effect->triggers)
             if (t->name == "crash") {
-                EXPECT_TRUE(onAnImpact(e->start + t->start)) << "a crash at " << e->start + t->start << " s";
+                EXPECT_TRUE(onAnImpact(p.start + t->start)) << "a crash at " << p.start + t->start << " s";
                 ++crashes;
             }
     EXPECT_GE(crashes, 2);
     int changes = 0;
-    for (const Script::Effect* e : timeline.named("yelvaran"))
-        for (const Script::Trigger* t : e->triggers)
-            if (t->name == "change" && onAnImpact(e->start + t->start))
+    for (const Placed& p : timeline.named("yelvaran"))
+        for (const Script::Trigger* t : p.effect->triggers)
+            if (t->name == "change" && onAnImpact(p.start + t->start))
                 ++changes;
     EXPECT_GE(changes, 1) << "the logo turns on an impact";
     std::vector<float> hops;
-    for (const Script::Effect* e : timeline.named("havrune"))
-        for (const Script::Trigger* t : e->triggers)
+    for (const Placed& p : timeline.named("havrune"))
+        for (const Script::Trigger* t : p.effect->triggers)
             if (t->name == "jump")
-                hops.push_back(e->start + t->start);
+                hops.push_back(p.start + t->start);
     std::vector<float> blips;
     for (const Music::Accent& a : Music::Plan::kAccents)
         if (a.kind == Music::AccentKind::Jump)
@@ -193,8 +225,8 @@ TEST(DemoScript, TheGreetingsNameRowsOfThePicture) {
     const Timeline timeline;
     std::set<std::string> named;
     for (const char* name : {"greetings", "greetings2"})
-        for (const Script::Effect* e : timeline.named(name))
-            for (const Script::Trigger* t : e->triggers)
+        for (const Placed& p : timeline.named(name))
+            for (const Script::Trigger* t : p.effect->triggers)
                 if (t->name == "text") {
                     named.insert(t->value);
                     EXPECT_NE(std::end(Letters::kGreets),
@@ -202,6 +234,64 @@ TEST(DemoScript, TheGreetingsNameRowsOfThePicture) {
                         << t->value;
                 }
     EXPECT_EQ(16u, named.size()) << "every name is greeted";
+}
+
+// The loading screen reveals its line over the script's top-level effects: after
+// the setup of the i-th bound effect it shows characters 0 to trunc((n + 10) x
+// i / M) of its n, for M top-level effects. So the script must be short enough
+// for the last step, the one after the last bound name is set up, to show it all.
+TEST(DemoScript, TheLastLoadingStepShowsTheWholeLoadingLine) {
+    const Timeline timeline;
+    const int n = static_cast<int>(std::string("entering yelvaran underground").size());
+    const int lastStep = static_cast<int>(kBoundNames.size()) - 1;
+    auto lastCharacterShown = [&](int topLevel) {
+        // In float, as the runner divides and the loading screen multiplies.
+        const float progress = static_cast<float>(lastStep) / static_cast<float>(topLevel);
+        return static_cast<int>(static_cast<float>(n + 10) * progress);
+    };
+    int most = lastStep;
+    while (lastCharacterShown(most + 1) >= n - 1)
+        ++most;
+    const int topLevel = static_cast<int>(timeline.engine.effects.size());
+    EXPECT_GE(lastCharacterShown(topLevel), n - 1)
+        << topLevel << " top-level effects; the line ends whole with at most " << most;
+}
+
+// Nesting an effect must change nothing it is given. It holds no trigger, since
+// a seek back re-arms the triggers of top-level effects only. And at every float
+// demo time it is active, with the local time and the progress, exactly when and
+// as an effect over the same span at the top level would be: the timeline
+// subtracts the host's start first, which must round nothing.
+TEST(DemoScript, NestedEffectsHoldNoTriggerAndMeetEveryTimeAsTopLevelOnes) {
+    const Timeline timeline;
+    for (const Script::Effect* host : timeline.engine.effects)
+        for (const Script::Effect* e : host->children) {
+            const std::string what = e->name + " in " + host->name + " from " + std::to_string(host->start);
+            EXPECT_TRUE(e->triggers.empty()) << what;
+            EXPECT_TRUE(e->children.empty()) << what << ": the times below are checked one level deep";
+            EXPECT_TRUE(0.0f <= e->start && e->end <= host->end - host->start) << what << " leaves its host";
+            const float start = host->start + e->start, end = host->start + e->end;
+            float t = start;
+            for (int i = 0; i < 3; ++i)
+                t = std::nextafter(t, -INFINITY);
+            float stop = end;
+            for (int i = 0; i < 3; ++i)
+                stop = std::nextafter(stop, INFINITY);
+            for (; t < stop; t = std::nextafter(t, INFINITY)) {
+                const float local = t - host->start;
+                const bool asNested =
+                    host->start <= t && t < host->end && e->start <= local && local < e->end;
+                const bool asTopLevel = start <= t && t < end;
+                const bool same = asNested == asTopLevel &&
+                                  (!asTopLevel ||
+                                   (local - e->start == t - start &&
+                                    (local - e->start) / (e->end - e->start) == (t - start) / (end - start)));
+                if (!same) {
+                    ADD_FAILURE() << what << " differs from a top-level one at " << t << " s";
+                    break;
+                }
+            }
+        }
 }
 
 } // namespace

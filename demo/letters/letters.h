@@ -6,7 +6,9 @@
 // strip "font.png" holds which character, how wide a cell is, and the names the
 // rows of "greets.png" show, which the timeline's "text" triggers name. Both
 // sides read this one header, so a picture, the program and the script can
-// never disagree.
+// never disagree. It lies beside the effects, so that the program includes
+// nothing of the tools; the content tool depends on it as on any library.
+// Ownership: constant data only. Failure: none.
 // Depends on: nothing.
 
 namespace Letters {
