@@ -17,6 +17,12 @@ public:
     // that takes no new files, an existing file is rewritten in place once room for
     // the whole text is claimed.
     bool write(File pFile) override;
+    // Made beside the copy's name and given its name without replacing anything (a
+    // rename that replaces nothing, or a hard link where the file system has no such
+    // rename); a name that is a link, even a dangling one, is taken.
+    std::string writeCopy(File pFile, const std::string& suffix, int mode) override;
+    // Through symbolic links, as a write would see the file.
+    Permissions permissions(const std::string& pFilename) const override;
     std::string locate(const std::string& pFilename) const override;
 
 private:

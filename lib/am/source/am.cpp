@@ -116,6 +116,32 @@ bool ArchiveManager::writeFile(File pFile, int pArchiveID) {
     return written;
 }
 
+std::string ArchiveManager::writeCopy(File pFile, const std::string& suffix, int mode, int pArchiveID) {
+    mError.clear();
+    if (pArchiveID < 0) {
+        if (mArchives.empty()) {
+            mError = "there is no archive to write into";
+            return std::string();
+        }
+        pArchiveID = 0;
+    }
+    ArchiveBase* archive = getArchive(pArchiveID);
+    const std::string written = archive->writeCopy(pFile, suffix, mode);
+    mError = archive->getError();
+    return written;
+}
+
+Permissions ArchiveManager::permissions(const std::string& pFilename, int pArchiveID) const {
+    if (pArchiveID >= 0)
+        return getArchive(pArchiveID)->permissions(pFilename);
+    for (const ArchiveBase* archive : mArchives) {
+        const Permissions found = archive->permissions(pFilename);
+        if (found.known)
+            return found;
+    }
+    return Permissions();
+}
+
 void ArchiveManager::flush(int pArchiveID) {
     if (pArchiveID >= 0) {
         getArchive(pArchiveID)->flush();
