@@ -13,8 +13,9 @@
 // unreadable file from a missing one and says what went wrong where. A picture that
 // cannot be decoded throws AM::Exception naming the file, and so does a frame of a
 // sequence that cannot be written. A write to a folder goes to a temporary file
-// first, so a failed save leaves the previous file whole. Programming errors (a bad
-// archive index) stop at AM_ASSERT.
+// first, so a failed save leaves the previous file whole; where the folder takes no
+// new files, a rewrite in place keeps a copy of the old file in the spare folder
+// while it lasts. Programming errors (a bad archive index) stop at AM_ASSERT.
 // Depends on: minizip 1.1 (zip), zlib, libpng 1.6, libjpeg.
 
 #include "am_archivebase.h"
@@ -50,6 +51,9 @@ public:
     // The permission bits of pFilename: with -1, of the first archive that has it as
     // a plain file with such bits.
     Permissions permissions(const std::string& pFilename, int pArchiveID = -1) const;
+    // The spare folder of every folder archive, those added later included
+    // (ArchiveDirectory::setSpareFolder).
+    void setSpareFolder(const std::string& folder);
     void flush(int pArchiveID = -1);
     Image loadImage(const std::string& pFileId, int pArchiveID = -1, bool privateCopy = false);
     bool writeImage(const std::string& filename, Image& image);
@@ -71,6 +75,7 @@ private:
     std::vector<ArchiveBase*> mArchives;
     ImageManager* mImageManager;
     std::string mError;
+    std::string mSpareFolder;
 };
 
 } // namespace AM

@@ -56,9 +56,11 @@ int ArchiveManager::addArchive(const std::string& pFilename) {
         }
     }
 
-    if (kind.empty() && !fileName)
-        mArchives.push_back(new ArchiveDirectory(path));
-    else if (kind == "zip")
+    if (kind.empty() && !fileName) {
+        ArchiveDirectory* folder = new ArchiveDirectory(path);
+        folder->setSpareFolder(mSpareFolder);
+        mArchives.push_back(folder);
+    } else if (kind == "zip")
         mArchives.push_back(new ArchiveZIP(path));
     else
         return -1;
@@ -140,6 +142,13 @@ Permissions ArchiveManager::permissions(const std::string& pFilename, int pArchi
             return found;
     }
     return Permissions();
+}
+
+void ArchiveManager::setSpareFolder(const std::string& folder) {
+    mSpareFolder = folder;
+    for (ArchiveBase* archive : mArchives)
+        if (ArchiveDirectory* directory = dynamic_cast<ArchiveDirectory*>(archive))
+            directory->setSpareFolder(folder);
 }
 
 void ArchiveManager::flush(int pArchiveID) {

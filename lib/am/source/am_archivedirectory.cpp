@@ -79,6 +79,10 @@ std::string folderOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
+std::string baseNameOf(const std::string& path) {
+    return path.substr(folderOf(path).size());
+}
+
 // Anything that exists but is not a regular file (a folder, a device, a pipe) is
 // never replaced.
 bool resolveTarget(const std::string& path, Target& target, std::string& error) {
@@ -206,11 +210,28 @@ std::vector<unsigned> processGroups() {
     return groups;
 }
 
-// Replaces the contents of an existing file without a second file, for a folder
-// that takes no new files. The room is claimed first, so a full disk or a size limit
-// fails before a byte of the old contents changes; should writing fail after that
-// all the same, the old contents are put back.
-bool writeInPlace(const Target& target, const unsigned char* data, size_t length, std::string& error) {
+// Keeps a whole copy of the old contents in the spare folder, with the file's
+// permissions (it may be private); false, and nothing kept, when it cannot.
+bool keepSpare(const Target& target, const std::vector<unsigned char>& old, const std::string& spareFolder,
+               std::string& spare, std::string& error) {
+    std::string why;
+    const std::string name = writeNewCopy(spareFolder, baseNameOf(target.path), ".old", old.data(),
+                                          old.size(), static_cast<int>(target.status.st_mode & 0777), why);
+    if (name.empty()) {
+        error = "cannot rewrite '" + target.path + "' in place: no copy of it can be kept meanwhile: " + why;
+        return false;
+    }
+    spare = spareFolder + name;
+    return true;
+}
+
+// Replaces the contents of an existing file without a second file beside it, for a
+// folder that takes no new files. A copy of the old contents goes to the spare
+// folder first, when there is one. The room is claimed next, so a full disk or a
+// size limit fails before a byte of the old contents changes; should writing fail
+// after that all the same, the old contents are put back.
+bool writeInPlace(const Target& target, const unsigned char* data, size_t length,
+                  const std::string& spareFolder, std::string& error) {
     const int descriptor = open(target.path.c_str(), O_RDWR | O_CLOEXEC);
     if (descriptor < 0) {
         error = describe("cannot open", target.path, errno);
@@ -220,24 +241,38 @@ bool writeInPlace(const Target& target, const unsigned char* data, size_t length
     bool ok = old.empty() || pread(descriptor, old.data(), old.size(), 0) == static_cast<ssize_t>(old.size());
     if (!ok)
         error = describe("cannot read", target.path, errno);
+    std::string spare;
+    if (ok && !spareFolder.empty())
+        ok = keepSpare(target, old, spareFolder, spare, error);
     if (ok && length > 0) {
         const int room = posix_fallocate(descriptor, 0, static_cast<off_t>(length));
         ok = room == 0;
         if (!ok)
             error = describe("no room to write", target.path, room);
     }
+    bool touched = false;
     if (ok) {
+        touched = true;
         ok = writeAll(descriptor, data, length) && ftruncate(descriptor, static_cast<off_t>(length)) == 0;
         if (!ok) {
             error = describe("cannot write", target.path, errno);
             if (writeAll(descriptor, old.data(), old.size()) &&
-                ftruncate(descriptor, static_cast<off_t>(old.size())) == 0)
+                ftruncate(descriptor, static_cast<off_t>(old.size())) == 0) {
                 error += " (the previous contents were put back)";
+                touched = false;
+            }
         }
     }
     if (close(descriptor) != 0 && ok) {
         error = describe("cannot write", target.path, errno);
         ok = false;
+    }
+    // The copy stays only while the file may not hold what it held.
+    if (!spare.empty()) {
+        if (ok || !touched)
+            unlink(spare.c_str());
+        else
+            error += " (its previous contents are kept in '" + spare + "')";
     }
     return ok;
 }
@@ -291,7 +326,7 @@ bool ArchiveDirectory::write(File pFile) {
     if (descriptor < 0) {
         // A file the user may write in a folder that takes no new files.
         if ((errno == EACCES || errno == EPERM) && target.exists)
-            return writeInPlace(target, pFile->data, length, mError);
+            return writeInPlace(target, pFile->data, length, mSpareFolder, mError);
         mError = describe("cannot make a file beside", target.path, errno);
         return false;
     }

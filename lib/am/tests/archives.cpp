@@ -352,6 +352,42 @@ TEST(ArchiveDirectory, AFolderThatTakesNoNewFilesIsWrittenInPlace) {
     EXPECT_EQ(entriesIn(dir), 2u) << "nothing else was made";
 }
 
+TEST(ArchiveDirectory, ARewriteInPlaceKeepsACopyInTheSpareFolderWhileItLasts) {
+    ScratchDir dir;
+    ScratchDir spare;
+    amtest::writeText(dir / "config.xml", "the previous configuration");
+    amtest::writeText(dir / "script.xml", "the previous script");
+    ASSERT_EQ(chmod((dir / "config.xml").c_str(), 0600), 0);
+    // What an earlier rewrite left there is not replaced by this one's copy.
+    amtest::writeText(spare / "config.xml.old", "an earlier copy");
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(spare.path().c_str(), 65534, 65534), 0);
+    }
+    AM::ArchiveDirectory archive(dir.path());
+    const std::string said = inFolderThatTakesNoNewFiles(dir, [&] {
+        std::string result;
+        archive.setSpareFolder(spare.path());
+        result += archive.write(makeFile("config.xml", "new")) ? "written;"
+                                                               : "refused: " + archive.getError() + ";";
+        // Where no copy can be kept, the old file is not put at stake.
+        archive.setSpareFolder(spare / "missing/");
+        result += archive.write(makeFile("script.xml", "new script"))
+                      ? "written;"
+                      : "refused: " + archive.getError() + ";";
+        return result;
+    });
+    EXPECT_EQ(said, "written;refused: cannot rewrite '" + (dir / "script.xml") +
+                        "' in place: no copy of it can be kept meanwhile: cannot make a file beside '" +
+                        (spare / "missing/script.xml.old") + "': No such file or directory;");
+    EXPECT_EQ(text(archive.read("config.xml")), "new");
+    EXPECT_EQ(text(archive.read("script.xml")), "the previous script");
+    struct stat status;
+    ASSERT_EQ(stat((dir / "config.xml").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
+    EXPECT_EQ(entriesIn(spare), 1u) << "the copy goes once the rewrite is whole";
+    EXPECT_EQ(text(AM::ArchiveDirectory(spare.path()).read("config.xml.old")), "an earlier copy");
+}
+
 TEST(ArchiveDirectory, CopiesTakeANameOfTheirOwnAndReplaceNothing) {
     ScratchDir dir;
     // The first names are held by an earlier run's copy, by a dangling link (whose
