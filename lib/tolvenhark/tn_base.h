@@ -11,10 +11,14 @@
 // they are bound by name and must be destroyed before Base, while the window lives.
 // Failure: Tolvenhark::Exception (and the errors of the layers below) from load
 // and run, naming the file and what in it is wrong; a failed save, screenshot or
-// write-back is said on standard error and leaves the previous file whole. The
-// user's work is kept: a save that would drop what the timeline does not hold
-// keeps the old file as "<script>.bak", and edits not saved at exit go to
-// "<script>.unsaved". The destructor reports what goes wrong and never throws.
+// write-back is said on standard error and leaves the previous file whole; a
+// read-only script is not saved over. The user's work is kept, and no copy of it
+// ever replaces another: a save that would drop what the timeline does not hold
+// keeps the old file as "<script>.bak" (or, when that name is taken, the first free
+// "<script>.1.bak", "<script>.2.bak", ...), and edits not saved go to
+// "<script>.unsaved" (likewise numbered) at exit; a run's later edits replace its
+// own recovery file. Copies get the script's permission bits. The destructor
+// reports what goes wrong and never throws.
 // Programming errors stop at TN_ASSERT.
 // Depends on: am, xml, script, sound, engine (the 3D device's texture manager),
 // SDL 1.2, OpenGL and GLU.
@@ -108,11 +112,19 @@ private:
     void applyGlobalKey(const Events::Entry& key, FrameState& frameState);
     void pauseOrResume();
     void saveScript();
-    // Keeps the file a save would replace as "<script>.bak" when the timeline does
-    // not hold all of it; false when the save must not go on.
+    // Keeps the file a save would replace as "<script>.bak" (or the first free
+    // numbered name) when the timeline does not hold all of it; false when the save
+    // must not go on.
     bool backUpWhatASaveDrops();
-    // At exit: edits not saved go to "<script>.unsaved" beside the script.
+    // Edits not saved go to the run's recovery file: "<script>.unsaved" (or the first
+    // free numbered name) beside the script, else in the first write archive.
     void keepUnsavedEdits();
+    // False when the run has no recovery file yet, or it could not be replaced.
+    bool replaceRecoveryFile(const std::string& text);
+    void writeRecoveryFile(const std::string& text);
+    // The script's permission bits for its copies; -1 when it is in no folder.
+    int scriptMode(int archive) const;
+    bool scriptIsReadOnly() const;
     void takeScreenshot(AM::Image& framePicture);
     void feedHuds(FrameState& state);
     void dumpFrame(FrameState& state);
@@ -152,6 +164,11 @@ private:
     // The timeline's text as last loaded or saved, when the writer could hold it.
     std::string mScriptText;
     bool mScriptSaved;
+    // The recovery file this run wrote, if any: where (one of the two managers
+    // above), under which name, and what it holds.
+    AM::ArchiveManager* mRecoveryArchives;
+    std::string mRecoveryName;
+    std::string mRecoveryText;
 };
 
 } // namespace Tolvenhark
