@@ -438,6 +438,7 @@ void Base::loadingPhase() {
         mLoadingEffect->executeTrigger(0.0f, "max", FrameClock::decimalText(scripted));
     }
     int step = 0;
+    // A signal is seen between two setups: a setup that takes long delays it.
     for (const auto& binding : mScriptEngine.callbacks) {
         if (pollInput())
             throw Exception("User aborted!");
@@ -458,9 +459,19 @@ void Base::loadingPhase() {
     }
 }
 
-bool Base::pollInput() {
+void Base::pollDevice() {
     mEvents.clear();
+    if (mSignals.caught()) {
+        // The edits go to disk now, whatever the quit entry leads to: a shutdown's
+        // SIGKILL may follow while the editing HUD keeps the program running.
+        keepUnsavedEdits();
+        mEvents.append(Events::quitEntry());
+    }
     mDevice->updateEvents(mEvents);
+}
+
+bool Base::pollInput() {
+    pollDevice();
     for (int i = 0; i < mEvents.count; ++i) {
         const Events::Entry& entry = mEvents.entries[i];
         if (entry.type == Events::QUIT ||
@@ -486,8 +497,8 @@ void Base::startMusic() {
 }
 
 void Base::frame(FrameState& state) {
-    mEvents.clear();
-    mDevice->updateEvents(mEvents);
+    // Polled once a frame: a signal during a slow frame is taken at its end.
+    pollDevice();
     const int inputCount = mEvents.count;
     for (int i = 0; i < inputCount; ++i) {
         const Events::Entry entry = mEvents.entries[i];

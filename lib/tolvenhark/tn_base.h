@@ -16,9 +16,10 @@
 // ever replaces another: a save that would drop what the timeline does not hold
 // keeps the old file as "<script>.bak" (or, when that name is taken, the first free
 // "<script>.1.bak", "<script>.2.bak", ...), and edits not saved go to
-// "<script>.unsaved" (likewise numbered) at exit; a run's later edits replace its
-// own recovery file. Copies get the script's permission bits. The destructor
-// reports what goes wrong and never throws.
+// "<script>.unsaved" (likewise numbered) at exit and at once when SIGHUP, SIGTERM or
+// SIGINT comes, which then acts as the quit event; a run's later edits replace its
+// own recovery file. Copies get the script's permission bits. Base catches those
+// signals while it lives. The destructor reports what goes wrong and never throws.
 // Programming errors stop at TN_ASSERT.
 // Depends on: am, xml, script, sound, engine (the 3D device's texture manager),
 // SDL 1.2, OpenGL and GLU.
@@ -28,6 +29,7 @@
 #include "sound.h"
 #include "tn_events.h"
 #include "tn_globalkeys.h"
+#include "tn_signalcatcher.h"
 
 #include <string>
 
@@ -108,6 +110,9 @@ private:
     void loadingPhase();
     void startMusic();
     void frame(FrameState& state);
+    // One poll of the device into mEvents; a signal caught since the last poll keeps
+    // the edits and comes first in the list as a quit entry.
+    void pollDevice();
     bool pollInput();
     void applyGlobalKey(const Events::Entry& key, FrameState& frameState);
     void pauseOrResume();
@@ -134,6 +139,8 @@ private:
     GlobalKeys::State keyState() const;
     void setKeyState(const GlobalKeys::State& state);
 
+    // First, so that SDL, started later, finds the signals taken; restored last.
+    SignalCatcher mSignals;
     AM::ArchiveManager mArchiveManager;
     AM::ArchiveManager mScreenshotArchiveManager;
     Script::ScriptEngine mScriptEngine;

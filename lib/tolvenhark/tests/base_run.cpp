@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -119,27 +120,37 @@ TEST(BaseRun, BoundEffectsAreDrivenUntilTheTimelineEnds) {
     EXPECT_EQ(base.getMiniHud()->mTime, 0.0f);
 }
 
-TEST(BaseRun, EscapeDuringLoadingAbortsAndStillWritesTheConfigurationBack) {
-    Stage stage("abort");
-    stage.file("script.xml", basetest::makeScript(1, "s", 0.0f, 10.0f));
-    stage.config(softwareDemo("<time start=\"2.5\"/>\n"));
-    {
-        Tolvenhark::Base base;
-        stage.addArchives(base);
-        base.load("");
-        Bound bound(3);
-        bound.bind(base, "s");
-        basetest::pushKey(SDLK_ESCAPE);
-        try {
-            base.run();
-            ADD_FAILURE() << "Escape while loading must abort";
-        } catch (const Tolvenhark::Exception& e) {
-            EXPECT_STREQ(e.what(), "User aborted!");
+TEST(BaseRun, EscapeOrASignalDuringLoadingAbortsAndStillWritesTheConfigurationBack) {
+    struct Case {
+        const char* name;
+        std::function<void()> interrupt;
+    };
+    const Case kCases[] = {
+        {"escape", [] { basetest::pushKey(SDLK_ESCAPE); }},
+        {"sigint", [] { std::raise(SIGINT); }},
+    };
+    for (const Case& c : kCases) {
+        Stage stage(std::string("abort_") + c.name);
+        stage.file("script.xml", basetest::makeScript(1, "s", 0.0f, 10.0f));
+        stage.config(softwareDemo("<time start=\"2.5\"/>\n"));
+        {
+            Tolvenhark::Base base;
+            stage.addArchives(base);
+            base.load("");
+            Bound bound(3);
+            bound.bind(base, "s");
+            c.interrupt();
+            try {
+                base.run();
+                ADD_FAILURE() << c.name << " while loading must abort";
+            } catch (const Tolvenhark::Exception& e) {
+                EXPECT_STREQ(e.what(), "User aborted!") << c.name;
+            }
+            EXPECT_EQ(bound.effects[0]->setups, 0) << c.name;
+            EXPECT_EQ(base.getStream(), nullptr) << "the stream is closed on this way out too";
         }
-        EXPECT_EQ(bound.effects[0]->setups, 0);
-        EXPECT_EQ(base.getStream(), nullptr) << "the stream is closed on this way out too";
+        EXPECT_NE(stage.config().find("<hud mini=\"off\""), std::string::npos) << c.name << stage.config();
     }
-    EXPECT_NE(stage.config().find("<hud mini=\"off\""), std::string::npos) << stage.config();
 }
 
 TEST(BaseRun, AnEffectsErrorEndsRunAndClosesTheStream) {
@@ -522,6 +533,13 @@ unsigned modeOf(const std::string& path) {
     return stat(path.c_str(), &status) == 0 ? status.st_mode & 0777 : 01000;
 }
 
+size_t count(const std::string& text, const std::string& what) {
+    size_t found = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++found;
+    return found;
+}
+
 } // namespace
 
 TEST(BaseRun, EachRunKeepsItsCopiesUnderNamesOfTheirOwnWithTheScriptsMode) {
@@ -586,6 +604,35 @@ TEST(BaseRun, AReadOnlyScriptIsNotSavedOverAndItsEditsAreKept) {
     EXPECT_NE(basetest::readText(stage.root + "script.xml.unsaved").find("start=\"0.25\""),
               std::string::npos);
     EXPECT_EQ(modeOf(stage.root + "script.xml.unsaved"), 0444u);
+}
+
+TEST(BaseRun, ASignalKeepsTheEditsAtOnceAndThenActsAsTheQuitEvent) {
+    Stage stage("signals");
+    stage.file("script.xml", "<script>\n<effect name=\"s0\" start=\"0\" end=\"30\"/>\n</script>\n");
+    stage.config(softwareDemo());
+    const std::string recovery = stage.root + "script.xml.unsaved";
+    std::string keptAtOnce;
+    const std::string said = runSteps(
+        stage, {[](Tolvenhark::Base&) { basetest::pushKey(SDLK_TAB); },
+                [](Tolvenhark::Base& base) {
+                    moveFirstEffect(base);
+                    std::raise(SIGTERM);
+                },
+                // The HUD is shown: the signal's quit is the HUD's, and the run goes on.
+                [&](Tolvenhark::Base& base) {
+                    keptAtOnce = basetest::readText(recovery);
+                    base.getScriptEngine().effects.at(0)->end = 21.0f;
+                    basetest::pushKey(SDLK_TAB);
+                },
+                [](Tolvenhark::Base&) { std::raise(SIGHUP); },
+                [](Tolvenhark::Base&) {}, // the frame that reads the quit is still drawn
+                [](Tolvenhark::Base&) { ADD_FAILURE() << "SIGHUP with the HUD hidden ends the run"; }});
+    EXPECT_NE(keptAtOnce.find("start=\"0.25\""), std::string::npos) << keptAtOnce;
+    EXPECT_EQ(keptAtOnce.find("end=\"21\""), std::string::npos) << keptAtOnce;
+    // One run, one recovery file: the later edits replace the earlier ones.
+    EXPECT_NE(basetest::readText(recovery).find("end=\"21\""), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(stage.root + "script.xml.1.unsaved"));
+    EXPECT_EQ(count(said, "they are in '../script.xml.unsaved'\n"), 2u) << said;
 }
 
 namespace {
