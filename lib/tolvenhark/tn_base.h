@@ -18,7 +18,9 @@
 // "<script>.1.bak", "<script>.2.bak", ...), and edits not saved go to
 // "<script>.unsaved" (likewise numbered) at exit and at once when SIGHUP, SIGTERM or
 // SIGINT comes, which then acts as the quit event; a run's later edits replace its
-// own recovery file. Copies get the script's permission bits. Base catches those
+// own recovery file. Copies get the script's permission bits. Where the script's
+// folder takes no new files, a rewrite in place keeps the old file in the first
+// write archive meanwhile, and does not happen when it cannot. Base catches those
 // signals while it lives. The destructor reports what goes wrong and never throws.
 // Programming errors stop at TN_ASSERT.
 // Depends on: am, xml, script, sound, engine (the 3D device's texture manager),
