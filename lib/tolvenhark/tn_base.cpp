@@ -9,6 +9,7 @@
 #include "tn_hud.h"
 #include "tn_minihud.h"
 
+#include "am_archivedirectory.h"
 #include "script_numbers.h"
 #include "xml.h"
 
@@ -27,6 +28,8 @@ namespace {
 
 const char* const kConfigFile = "tolvenhark.xml";
 const char* const kScreenshotFile = "screenshot.png";
+const char* const kBackupSuffix = ".bak";
+const char* const kRecoverySuffix = ".unsaved";
 const float kRequiredSoundVersion = 3.73f;
 
 // Seconds to the stream's milliseconds, truncated; a seek far past the end (Page
@@ -144,7 +147,7 @@ Base::Base()
     : mLoadingEffect(nullptr), mStream(nullptr), mHeldTime(0.0f), mPaused(false), mMute(false),
       mLoaded(false), mFullscreen(false), mLastHudTick(0), mStartTime(0.0f), mAverageFrameTime(0.0f),
       mDevice(nullptr), mHud(nullptr), mMiniHud(nullptr), mStartTicks(0), mVideoFile(nullptr), mFrameSkip(1),
-      mSoundInitialised(false), mScriptPartial(false), mScriptSaved(false) {}
+      mSoundInitialised(false), mScriptPartial(false), mScriptSaved(false), mRecoveryArchives(nullptr) {}
 
 Base::~Base() {
     if (mLoaded) {
@@ -176,8 +179,16 @@ void Base::addArchive(const std::string& pFilename) {
 }
 
 void Base::addScreenshotArchive(const std::string& pFilename) {
-    if (!pFilename.empty())
-        mScreenshotArchiveManager.addArchive(pFilename);
+    if (pFilename.empty())
+        return;
+    // The place the edits go when the script's folder takes no new files is also
+    // where a rewrite in place of the script or the configuration keeps the old file
+    // while it lasts.
+    if (mScreenshotArchiveManager.addArchive(pFilename) != 0)
+        return;
+    if (const auto* folder =
+            dynamic_cast<const AM::ArchiveDirectory*>(mScreenshotArchiveManager.getArchive(0)))
+        mArchiveManager.setSpareFolder(folder->getPath());
 }
 
 void Base::addEffect(const std::string& name, Effect* effect) {
@@ -483,6 +494,7 @@ void Base::loadingPhase() {
         mLoadingEffect->executeTrigger(0.0f, "max", FrameClock::decimalText(scripted));
     }
     int step = 0;
+    // A signal is seen between two setups: a setup that takes long delays it.
     for (const auto& binding : mScriptEngine.callbacks) {
         if (pollInput())
             throw Exception("User aborted!");
@@ -503,9 +515,19 @@ void Base::loadingPhase() {
     }
 }
 
-bool Base::pollInput() {
+void Base::pollDevice() {
     mEvents.clear();
+    if (mSignals.caught()) {
+        // The edits go to disk now, whatever the quit entry leads to: a shutdown's
+        // SIGKILL may follow while the editing HUD keeps the program running.
+        keepUnsavedEdits();
+        mEvents.append(Events::quitEntry());
+    }
     mDevice->updateEvents(mEvents);
+}
+
+bool Base::pollInput() {
+    pollDevice();
     for (int i = 0; i < mEvents.count; ++i) {
         const Events::Entry& entry = mEvents.entries[i];
         if (entry.type == Events::QUIT ||
@@ -531,8 +553,8 @@ void Base::startMusic() {
 }
 
 void Base::frame(FrameState& state) {
-    mEvents.clear();
-    mDevice->updateEvents(mEvents);
+    // Polled once a frame: a signal during a slow frame is taken at its end.
+    pollDevice();
     const int inputCount = mEvents.count;
     for (int i = 0; i < inputCount; ++i) {
         const Events::Entry entry = mEvents.entries[i];
@@ -705,6 +727,11 @@ void Base::saveScript() {
                      text.c_str());
         return;
     }
+    if (scriptIsReadOnly()) {
+        std::fprintf(stderr, "[Tolvenhark] Not saving '%s': the file is read-only\n",
+                     mArchiveManager.locate(mScriptFile).c_str());
+        return;
+    }
     if (!backUpWhatASaveDrops())
         return;
     if (!mArchiveManager.writeFile(AM::makeFile(mScriptFile, text.data(), text.size()), -1)) {
@@ -732,15 +759,17 @@ bool Base::backUpWhatASaveDrops() {
         Script::LoadXML::findUnread(reinterpret_cast<const char*>(previous->data), previous->length);
     if (dropped.empty())
         return true;
-    const std::string backup = mScriptFile + ".bak";
     const std::string where = mArchiveManager.locate(mScriptFile);
-    if (!mArchiveManager.writeFile(
-            AM::makeFile(backup, previous->data, static_cast<size_t>(previous->length)), 0)) {
+    // An earlier run's copy holds edits that are gone from the script: never over it.
+    const std::string backup = mArchiveManager.writeCopy(
+        AM::makeFile(mScriptFile, previous->data, static_cast<size_t>(previous->length)), kBackupSuffix,
+        scriptMode(0), 0);
+    if (backup.empty()) {
         std::fprintf(
             stderr,
             "[Tolvenhark] Not saving '%s': the timeline does not hold %s of it, and the copy '%s' could "
             "not be written: %s\n",
-            where.c_str(), dropped.c_str(), mArchiveManager.locate(backup).c_str(),
+            where.c_str(), dropped.c_str(), mArchiveManager.locate(mScriptFile + kBackupSuffix).c_str(),
             mArchiveManager.getError().c_str());
         return false;
     }
@@ -750,6 +779,22 @@ bool Base::backUpWhatASaveDrops() {
         "as '%s'\n",
         where.c_str(), dropped.c_str(), mArchiveManager.locate(backup).c_str());
     return true;
+}
+
+int Base::scriptMode(int archive) const {
+    if (mArchiveManager.getArchiveCount() == 0)
+        return -1;
+    const AM::Permissions script = mArchiveManager.permissions(mScriptFile, archive);
+    return script.known ? static_cast<int>(script.mode) : -1;
+}
+
+bool Base::scriptIsReadOnly() const {
+    if (mArchiveManager.getArchiveCount() == 0)
+        return false;
+    // By the bits, not by access(): root may write anything, but a script its owner
+    // made read-only is not to be saved over by root either.
+    const AM::Permissions script = mArchiveManager.permissions(mScriptFile, 0);
+    return script.known && !script.writable;
 }
 
 void Base::keepUnsavedEdits() {
@@ -765,26 +810,56 @@ void Base::keepUnsavedEdits() {
     }
     if (mScriptSaved && text == mScriptText)
         return;
-    // Beside the script, never over it: the edits may be a mistake, the script is not.
-    const AM::ArchiveManager::File recovery =
-        AM::makeFile(mScriptFile + ".unsaved", text.data(), text.size());
-    if (mArchiveManager.writeFile(recovery, -1)) {
-        std::fprintf(stderr, "[Tolvenhark] The timeline has edits that were not saved: they are in '%s'\n",
-                     mArchiveManager.locate(recovery->filename).c_str());
+    if (mRecoveryArchives != nullptr && text == mRecoveryText)
         return;
-    }
-    const std::string refused =
-        mArchiveManager.locate(recovery->filename) + ": " + mArchiveManager.getError();
-    if (mScreenshotArchiveManager.getArchiveCount() > 0 &&
-        mScreenshotArchiveManager.writeFile(recovery, -1)) {
+    if (!replaceRecoveryFile(text))
+        writeRecoveryFile(text);
+}
+
+void Base::writeRecoveryFile(const std::string& text) {
+    // Beside the script, never over it: the edits may be a mistake, the script is
+    // not. Nor over another copy: an earlier run's edits may be in it.
+    const AM::ArchiveManager::File recovery = AM::makeFile(mScriptFile, text.data(), text.size());
+    const int mode = scriptMode(-1);
+    std::string name = mArchiveManager.writeCopy(recovery, kRecoverySuffix, mode, -1);
+    if (!name.empty()) {
+        mRecoveryArchives = &mArchiveManager;
+        std::fprintf(stderr, "[Tolvenhark] The timeline has edits that were not saved: they are in '%s'\n",
+                     mArchiveManager.locate(name).c_str());
+    } else {
+        const std::string refused =
+            mArchiveManager.locate(mScriptFile + kRecoverySuffix) + ": " + mArchiveManager.getError();
+        if (mScreenshotArchiveManager.getArchiveCount() > 0)
+            name = mScreenshotArchiveManager.writeCopy(recovery, kRecoverySuffix, mode, -1);
+        if (name.empty()) {
+            std::fprintf(stderr, "[Tolvenhark] The timeline's unsaved edits are lost: %s\n", refused.c_str());
+            return;
+        }
+        mRecoveryArchives = &mScreenshotArchiveManager;
         std::fprintf(
             stderr,
             "[Tolvenhark] The timeline has edits that were not saved: they are in '%s' (not beside the "
             "script: %s)\n",
-            mScreenshotArchiveManager.locate(recovery->filename).c_str(), refused.c_str());
-        return;
+            mScreenshotArchiveManager.locate(name).c_str(), refused.c_str());
     }
-    std::fprintf(stderr, "[Tolvenhark] The timeline's unsaved edits are lost: %s\n", refused.c_str());
+    mRecoveryName = name;
+    mRecoveryText = text;
+}
+
+bool Base::replaceRecoveryFile(const std::string& text) {
+    // One run, one recovery file: what it writes later replaces what it wrote before.
+    if (mRecoveryArchives == nullptr)
+        return false;
+    const std::string where = mRecoveryArchives->locate(mRecoveryName);
+    if (!mRecoveryArchives->writeFile(AM::makeFile(mRecoveryName, text.data(), text.size()), -1)) {
+        std::fprintf(stderr, "[Tolvenhark] Could not write the timeline's newer edits over '%s': %s\n",
+                     where.c_str(), mRecoveryArchives->getError().c_str());
+        return false;
+    }
+    mRecoveryText = text;
+    std::fprintf(stderr, "[Tolvenhark] The timeline has edits that were not saved: they are in '%s'\n",
+                 where.c_str());
+    return true;
 }
 
 void Base::takeScreenshot(AM::Image& framePicture) {

@@ -11,10 +11,17 @@
 // they are bound by name and must be destroyed before Base, while the window lives.
 // Failure: Tolvenhark::Exception (and the errors of the layers below) from load
 // and run, naming the file and what in it is wrong; a failed save, screenshot or
-// write-back is said on standard error and leaves the previous file whole. The
-// user's work is kept: a save that would drop what the timeline does not hold
-// keeps the old file as "<script>.bak", and edits not saved at exit go to
-// "<script>.unsaved". The destructor reports what goes wrong and never throws.
+// write-back is said on standard error and leaves the previous file whole; a
+// read-only script is not saved over. The user's work is kept, and no copy of it
+// ever replaces another: a save that would drop what the timeline does not hold
+// keeps the old file as "<script>.bak" (or, when that name is taken, the first free
+// "<script>.1.bak", "<script>.2.bak", ...), and edits not saved go to
+// "<script>.unsaved" (likewise numbered) at exit and at once when SIGHUP, SIGTERM or
+// SIGINT comes, which then acts as the quit event; a run's later edits replace its
+// own recovery file. Copies get the script's permission bits. Where the script's
+// folder takes no new files, a rewrite in place keeps the old file in the first
+// write archive meanwhile, and does not happen when it cannot. Base catches those
+// signals while it lives. The destructor reports what goes wrong and never throws.
 // Programming errors stop at TN_ASSERT.
 // Depends on: am, xml, script, sound, engine (the 3D device's texture manager),
 // SDL 1.2, OpenGL and GLU.
@@ -24,6 +31,7 @@
 #include "sound.h"
 #include "tn_events.h"
 #include "tn_globalkeys.h"
+#include "tn_signalcatcher.h"
 
 #include <string>
 
@@ -106,15 +114,26 @@ private:
     void loadingPhase();
     void startMusic();
     void frame(FrameState& state);
+    // One poll of the device into mEvents; a signal caught since the last poll keeps
+    // the edits and comes first in the list as a quit entry.
+    void pollDevice();
     bool pollInput();
     void applyGlobalKey(const Events::Entry& key, FrameState& frameState);
     void pauseOrResume();
     void saveScript();
-    // Keeps the file a save would replace as "<script>.bak" when the timeline does
-    // not hold all of it; false when the save must not go on.
+    // Keeps the file a save would replace as "<script>.bak" (or the first free
+    // numbered name) when the timeline does not hold all of it; false when the save
+    // must not go on.
     bool backUpWhatASaveDrops();
-    // At exit: edits not saved go to "<script>.unsaved" beside the script.
+    // Edits not saved go to the run's recovery file: "<script>.unsaved" (or the first
+    // free numbered name) beside the script, else in the first write archive.
     void keepUnsavedEdits();
+    // False when the run has no recovery file yet, or it could not be replaced.
+    bool replaceRecoveryFile(const std::string& text);
+    void writeRecoveryFile(const std::string& text);
+    // The script's permission bits for its copies; -1 when it is in no folder.
+    int scriptMode(int archive) const;
+    bool scriptIsReadOnly() const;
     void takeScreenshot(AM::Image& framePicture);
     void feedHuds(FrameState& state);
     void dumpFrame(FrameState& state);
@@ -124,6 +143,8 @@ private:
     GlobalKeys::State keyState() const;
     void setKeyState(const GlobalKeys::State& state);
 
+    // First, so that SDL, started later, finds the signals taken; restored last.
+    SignalCatcher mSignals;
     AM::ArchiveManager mArchiveManager;
     AM::ArchiveManager mScreenshotArchiveManager;
     Script::ScriptEngine mScriptEngine;
@@ -162,6 +183,11 @@ private:
         float end = 0.0f;
     };
     LatestEnd mLatestEnd;
+    // The recovery file this run wrote, if any: where (one of the two managers
+    // above), under which name, and what it holds.
+    AM::ArchiveManager* mRecoveryArchives;
+    std::string mRecoveryName;
+    std::string mRecoveryText;
 };
 
 } // namespace Tolvenhark

@@ -21,6 +21,8 @@ public:
     ~ArchiveZIP() override;
     File read(const std::string& pFilename) override;
     bool write(File pFile) override;
+    std::string writeCopy(File pFile, const std::string& suffix, int mode) override;
+    Permissions permissions(const std::string& pFilename) const override;
     std::string locate(const std::string& pFilename) const override;
 
     bool isOpen() const { return mZipfile != nullptr; }

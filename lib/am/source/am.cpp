@@ -56,9 +56,11 @@ int ArchiveManager::addArchive(const std::string& pFilename) {
         }
     }
 
-    if (kind.empty() && !fileName)
-        mArchives.push_back(new ArchiveDirectory(path));
-    else if (kind == "zip")
+    if (kind.empty() && !fileName) {
+        ArchiveDirectory* folder = new ArchiveDirectory(path);
+        folder->setSpareFolder(mSpareFolder);
+        mArchives.push_back(folder);
+    } else if (kind == "zip")
         mArchives.push_back(new ArchiveZIP(path));
     else
         return -1;
@@ -114,6 +116,39 @@ bool ArchiveManager::writeFile(File pFile, int pArchiveID) {
     const bool written = archive->write(pFile);
     mError = archive->getError();
     return written;
+}
+
+std::string ArchiveManager::writeCopy(File pFile, const std::string& suffix, int mode, int pArchiveID) {
+    mError.clear();
+    if (pArchiveID < 0) {
+        if (mArchives.empty()) {
+            mError = "there is no archive to write into";
+            return std::string();
+        }
+        pArchiveID = 0;
+    }
+    ArchiveBase* archive = getArchive(pArchiveID);
+    const std::string written = archive->writeCopy(pFile, suffix, mode);
+    mError = archive->getError();
+    return written;
+}
+
+Permissions ArchiveManager::permissions(const std::string& pFilename, int pArchiveID) const {
+    if (pArchiveID >= 0)
+        return getArchive(pArchiveID)->permissions(pFilename);
+    for (const ArchiveBase* archive : mArchives) {
+        const Permissions found = archive->permissions(pFilename);
+        if (found.known)
+            return found;
+    }
+    return Permissions();
+}
+
+void ArchiveManager::setSpareFolder(const std::string& folder) {
+    mSpareFolder = folder;
+    for (ArchiveBase* archive : mArchives)
+        if (ArchiveDirectory* directory = dynamic_cast<ArchiveDirectory*>(archive))
+            directory->setSpareFolder(folder);
 }
 
 void ArchiveManager::flush(int pArchiveID) {

@@ -222,4 +222,13 @@ bool ArchiveZIP::write(File) {
     return false;
 }
 
+std::string ArchiveZIP::writeCopy(File, const std::string&, int) {
+    mError = "the zip archive '" + mPath + "' is read-only";
+    return std::string();
+}
+
+Permissions ArchiveZIP::permissions(const std::string&) const {
+    return Permissions();
+}
+
 } // namespace AM

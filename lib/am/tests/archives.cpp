@@ -352,6 +352,156 @@ TEST(ArchiveDirectory, AFolderThatTakesNoNewFilesIsWrittenInPlace) {
     EXPECT_EQ(entriesIn(dir), 2u) << "nothing else was made";
 }
 
+TEST(ArchiveDirectory, ARewriteInPlaceKeepsACopyInTheSpareFolderWhileItLasts) {
+    ScratchDir dir;
+    ScratchDir spare;
+    amtest::writeText(dir / "config.xml", "the previous configuration");
+    amtest::writeText(dir / "script.xml", "the previous script");
+    ASSERT_EQ(chmod((dir / "config.xml").c_str(), 0600), 0);
+    // What an earlier rewrite left there is not replaced by this one's copy.
+    amtest::writeText(spare / "config.xml.old", "an earlier copy");
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(spare.path().c_str(), 65534, 65534), 0);
+    }
+    AM::ArchiveDirectory archive(dir.path());
+    const std::string said = inFolderThatTakesNoNewFiles(dir, [&] {
+        std::string result;
+        archive.setSpareFolder(spare.path());
+        result += archive.write(makeFile("config.xml", "new")) ? "written;"
+                                                               : "refused: " + archive.getError() + ";";
+        // Where no copy can be kept, the old file is not put at stake.
+        archive.setSpareFolder(spare / "missing/");
+        result += archive.write(makeFile("script.xml", "new script"))
+                      ? "written;"
+                      : "refused: " + archive.getError() + ";";
+        return result;
+    });
+    EXPECT_EQ(said, "written;refused: cannot rewrite '" + (dir / "script.xml") +
+                        "' in place: no copy of it can be kept meanwhile: cannot make a file beside '" +
+                        (spare / "missing/script.xml.old") + "': No such file or directory;");
+    EXPECT_EQ(text(archive.read("config.xml")), "new");
+    EXPECT_EQ(text(archive.read("script.xml")), "the previous script");
+    struct stat status;
+    ASSERT_EQ(stat((dir / "config.xml").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
+    EXPECT_EQ(entriesIn(spare), 1u) << "the copy goes once the rewrite is whole";
+    EXPECT_EQ(text(AM::ArchiveDirectory(spare.path()).read("config.xml.old")), "an earlier copy");
+}
+
+TEST(ArchiveDirectory, CopiesTakeANameOfTheirOwnAndReplaceNothing) {
+    ScratchDir dir;
+    // The first names are held by an earlier run's copy, by a dangling link (whose
+    // file must not be made) and by a folder.
+    amtest::writeText(dir / "edit.xml.bak", "an earlier run's copy");
+    std::filesystem::create_symlink(dir / "elsewhere", dir / "edit.xml.1.bak");
+    std::filesystem::create_directories(dir / "edit.xml.2.bak");
+    AM::ArchiveManager am;
+    am.addArchive(dir.path());
+    EXPECT_EQ(am.writeCopy(makeFile("edit.xml", "first"), ".bak", -1), "edit.xml.3.bak") << am.getError();
+    EXPECT_EQ(am.writeCopy(makeFile("edit.xml", "second"), ".bak", -1), "edit.xml.4.bak") << am.getError();
+    EXPECT_EQ(am.writeCopy(makeFile("edit.xml", "edits"), ".unsaved", -1), "edit.xml.unsaved");
+
+    EXPECT_EQ(text(am.readFile("edit.xml.bak")), "an earlier run's copy");
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "edit.xml.1.bak"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "elsewhere"));
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "edit.xml.2.bak"));
+    EXPECT_EQ(text(am.readFile("edit.xml.3.bak")), "first");
+    EXPECT_EQ(text(am.readFile("edit.xml.4.bak")), "second");
+    EXPECT_EQ(text(am.readFile("edit.xml.unsaved")), "edits");
+    EXPECT_EQ(entriesIn(dir), 6u) << "no temporary file is left";
+
+    AM::ArchiveManager zip;
+    zip.addArchive("zip://" + (dir / "none.zip"));
+    EXPECT_EQ(zip.writeCopy(makeFile("edit.xml", "x"), ".bak", -1), "");
+    EXPECT_EQ(zip.getError(), "the zip archive '" + (dir / "none.zip") + "' is read-only");
+}
+
+TEST(ArchiveDirectory, ACopyThatCannotBeWrittenLeavesNothingBehind) {
+    ScratchDir dir;
+    for (int number = 0; number < AM::kCopyNames; ++number)
+        amtest::writeText(dir / AM::copyName("full.xml", ".bak", number), "");
+    AM::ArchiveDirectory archive(dir.path());
+    EXPECT_EQ(archive.writeCopy(makeFile("full.xml", "x"), ".bak", -1), "");
+    EXPECT_EQ(archive.getError(), "no free name for a copy: '" + (dir / "full.xml.bak") + "' to '" +
+                                      (dir / "full.xml.999.bak") + "' are all taken");
+
+    struct rlimit saved;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    struct rlimit tight = saved;
+    tight.rlim_cur = 4096;
+    void (*previous)(int) = signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
+    const std::string written = archive.writeCopy(makeFile("big.xml", std::string(100000, 'b')), ".bak", -1);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, previous);
+    EXPECT_EQ(written, "");
+    EXPECT_EQ(archive.getError(), "cannot write '" + (dir / "big.xml.bak") + "': File too large");
+    EXPECT_EQ(entriesIn(dir), static_cast<size_t>(AM::kCopyNames)) << "no temporary file is left";
+}
+
+TEST(ArchiveDirectory, ACopyHasTheModeItIsGivenWhateverTheUmask) {
+    struct Case {
+        int mode;
+        mode_t umask;
+        unsigned expected;
+    };
+    // -1: a new file's usual mode, which the umask does cut.
+    const Case kCases[] = {{0600, 022, 0600}, {0644, 077, 0644}, {0444, 022, 0444}, {-1, 027, 0640}};
+    ScratchDir dir;
+    AM::ArchiveDirectory archive(dir.path());
+    for (const Case& c : kCases) {
+        const mode_t previous = umask(c.umask);
+        const std::string name = archive.writeCopy(makeFile("edit.xml", "copy"), ".bak", c.mode);
+        umask(previous);
+        ASSERT_FALSE(name.empty()) << archive.getError();
+        struct stat status;
+        ASSERT_EQ(stat((dir / name).c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 0777, c.expected) << std::oct << c.mode << " under " << c.umask;
+    }
+}
+
+TEST(ArchiveManager, PermissionsOfTheFirstArchiveThatHasTheFile) {
+    ScratchDir first;
+    ScratchDir second;
+    amtest::writeText(second / "script.xml", "x");
+    ASSERT_EQ(chmod((second / "script.xml").c_str(), 0440), 0);
+    std::filesystem::create_directories(first / "folder");
+    AM::ArchiveManager am;
+    am.addArchive(first.path());
+    am.addArchive(second.path());
+    const AM::Permissions found = am.permissions("script.xml", -1);
+    EXPECT_TRUE(found.known);
+    EXPECT_EQ(found.mode, 0440u);
+    EXPECT_FALSE(found.writable) << "no write bit: read-only for its owner and for root alike";
+    EXPECT_FALSE(am.permissions("script.xml", 0).known);
+    EXPECT_FALSE(am.permissions("folder", -1).known) << "a folder is no plain file";
+    EXPECT_TRUE(am.permissions("script.xml", 1).known);
+}
+
+TEST(Permissions, TheBitsOfTheClassTheProcessFallsIn) {
+    // The file belongs to user 1000 and group 100.
+    struct Case {
+        const char* who;
+        unsigned mode;
+        unsigned uid;
+        std::vector<unsigned> groups;
+        bool writable;
+    };
+    const Case kCases[] = {
+        {"root, no write bit", 0444, 0, {0}, false},
+        {"root, a write bit for others only", 0442, 0, {0}, true},
+        {"the owner", 0644, 1000, {1000}, true},
+        {"the owner, read-only", 0444, 1000, {100}, false},
+        {"the owner, where only the group may write", 0464, 1000, {100}, false},
+        {"a member of the group, as a supplementary group", 0464, 2000, {2000, 100}, true},
+        {"a member of the group, where only others may write", 0446, 2000, {100}, false},
+        {"anyone else", 0446, 2000, {2000}, true},
+        {"anyone else, where owner and group may write", 0664, 2000, {2000}, false},
+    };
+    for (const Case& c : kCases)
+        EXPECT_EQ(AM::writableByBits(c.mode, 1000, 100, c.uid, c.groups), c.writable) << c.who;
+}
+
 TEST(ArchiveZIP, EntriesWrittenByInfoZip) {
     ScratchDir dir;
     std::filesystem::create_directories(dir / "folder/deeper");

@@ -10,6 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -115,27 +120,37 @@ TEST(BaseRun, BoundEffectsAreDrivenUntilTheTimelineEnds) {
     EXPECT_EQ(base.getMiniHud()->mTime, 0.0f);
 }
 
-TEST(BaseRun, EscapeDuringLoadingAbortsAndStillWritesTheConfigurationBack) {
-    Stage stage("abort");
-    stage.file("script.xml", basetest::makeScript(1, "s", 0.0f, 10.0f));
-    stage.config(softwareDemo("<time start=\"2.5\"/>\n"));
-    {
-        Tolvenhark::Base base;
-        stage.addArchives(base);
-        base.load("");
-        Bound bound(3);
-        bound.bind(base, "s");
-        basetest::pushKey(SDLK_ESCAPE);
-        try {
-            base.run();
-            ADD_FAILURE() << "Escape while loading must abort";
-        } catch (const Tolvenhark::Exception& e) {
-            EXPECT_STREQ(e.what(), "User aborted!");
+TEST(BaseRun, EscapeOrASignalDuringLoadingAbortsAndStillWritesTheConfigurationBack) {
+    struct Case {
+        const char* name;
+        std::function<void()> interrupt;
+    };
+    const Case kCases[] = {
+        {"escape", [] { basetest::pushKey(SDLK_ESCAPE); }},
+        {"sigint", [] { std::raise(SIGINT); }},
+    };
+    for (const Case& c : kCases) {
+        Stage stage(std::string("abort_") + c.name);
+        stage.file("script.xml", basetest::makeScript(1, "s", 0.0f, 10.0f));
+        stage.config(softwareDemo("<time start=\"2.5\"/>\n"));
+        {
+            Tolvenhark::Base base;
+            stage.addArchives(base);
+            base.load("");
+            Bound bound(3);
+            bound.bind(base, "s");
+            c.interrupt();
+            try {
+                base.run();
+                ADD_FAILURE() << c.name << " while loading must abort";
+            } catch (const Tolvenhark::Exception& e) {
+                EXPECT_STREQ(e.what(), "User aborted!") << c.name;
+            }
+            EXPECT_EQ(bound.effects[0]->setups, 0) << c.name;
+            EXPECT_EQ(base.getStream(), nullptr) << "the stream is closed on this way out too";
         }
-        EXPECT_EQ(bound.effects[0]->setups, 0);
-        EXPECT_EQ(base.getStream(), nullptr) << "the stream is closed on this way out too";
+        EXPECT_NE(stage.config().find("<hud mini=\"off\""), std::string::npos) << c.name << stage.config();
     }
-    EXPECT_NE(stage.config().find("<hud mini=\"off\""), std::string::npos) << stage.config();
 }
 
 TEST(BaseRun, AnEffectsErrorEndsRunAndClosesTheStream) {
@@ -276,6 +291,12 @@ std::string runWithKeys(Stage& stage, const std::function<void(Tolvenhark::Base&
     return testing::internal::GetCapturedStderr();
 }
 
+// Holds every name a copy of the script could take, with folders, which no file replaces.
+void takeEveryCopyName(const Stage& stage, const char* suffix) {
+    for (int number = 0; number < AM::kCopyNames; ++number)
+        std::filesystem::create_directory(stage.root + AM::copyName("script.xml", suffix, number));
+}
+
 void moveFirstEffect(Tolvenhark::Base& base) {
     base.getScriptEngine().effects.at(0)->start = 0.25f;
 }
@@ -383,12 +404,12 @@ TEST(BaseRun, ASaveWhoseBackupCannotBeWrittenDoesNotHappen) {
     const std::string script =
         "<script>\n<!-- kept -->\n<effect name=\"s0\" start=\"0\" end=\"30\"/>\n</script>\n";
     stage.file("script.xml", script);
-    std::filesystem::create_directories(stage.root + "script.xml.bak"); // no file replaces a folder
+    takeEveryCopyName(stage, ".bak");
     stage.config(softwareDemo());
     const std::string said = runWithKeys(stage, moveFirstEffect, {kSave});
     EXPECT_NE(said.find("[Tolvenhark] Not saving '../script.xml': the timeline does not hold a comment in "
-                        "'script' of it, and the copy '../script.xml.bak' could not be written: "
-                        "'../script.xml.bak' is not a plain file\n"),
+                        "'script' of it, and the copy '../script.xml.bak' could not be written: no free "
+                        "name for a copy: '../script.xml.bak' to '../script.xml.999.bak' are all taken\n"),
               std::string::npos)
         << said;
     EXPECT_EQ(basetest::readText(stage.root + "script.xml"), script);
@@ -413,14 +434,14 @@ TEST(BaseRun, EditsNotSavedAtExitGoBesideTheScriptNeverOverIt) {
          "[Tolvenhark] The timeline has edits that were not saved: they are in '../script.xml.unsaved'\n"},
         {"elsewhere", true, false, false,
          "[Tolvenhark] The timeline has edits that were not saved: they are in "
-         "'../screenshots/script.xml.unsaved' (not beside the script: ../script.xml.unsaved: "
-         "'../script.xml.unsaved' is not a plain file)\n"},
+         "'../screenshots/script.xml.unsaved' (not beside the script: ../script.xml.unsaved: no free name "
+         "for a copy: '../script.xml.unsaved' to '../script.xml.999.unsaved' are all taken)\n"},
     };
     for (const Case& c : kCases) {
         Stage stage(std::string("unsaved_") + c.name);
         stage.file("script.xml", script);
         if (!c.scriptFolderTakesIt)
-            std::filesystem::create_directories(stage.root + "script.xml.unsaved");
+            takeEveryCopyName(stage, ".unsaved");
         stage.config(softwareDemo());
         std::vector<std::pair<SDLKey, SDLMod>> keys;
         if (c.save)
@@ -479,4 +500,226 @@ TEST(BaseRun, AVideoDumpStopsAtItsFirstLostFrameAndTheConfigurationIsStillWritte
     EXPECT_EQ(error, "Could not write frame '../screenshots/frame.0000000000.png': cannot make a file beside "
                      "'../screenshots/frame.0000000000.png': No such file or directory");
     EXPECT_NE(stage.config().find("start=\"1.50\""), std::string::npos) << stage.config();
+}
+
+namespace {
+
+// Runs the stage's demo: the first frames call the steps in order, which may change
+// the timeline and queue keys (read at the next frame); Escape follows the last
+// step. Returns what the runner said on standard error, through its destruction.
+std::string runSteps(Stage& stage, const std::vector<std::function<void(Tolvenhark::Base&)>>& steps) {
+    testing::internal::CaptureStderr();
+    {
+        Tolvenhark::Base base;
+        stage.addArchives(base);
+        base.load("");
+        Bound bound(1);
+        bound.bind(base, "s");
+        size_t frame = 0;
+        bound.effects[0]->onUpdate = [&](RecordingEffect&) {
+            if (frame < steps.size())
+                steps[frame](base);
+            if (frame == steps.size())
+                basetest::pushKey(SDLK_ESCAPE);
+            ++frame;
+        };
+        base.run();
+    }
+    return testing::internal::GetCapturedStderr();
+}
+
+unsigned modeOf(const std::string& path) {
+    struct stat status;
+    return stat(path.c_str(), &status) == 0 ? status.st_mode & 0777 : 01000;
+}
+
+size_t count(const std::string& text, const std::string& what) {
+    size_t found = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++found;
+    return found;
+}
+
+} // namespace
+
+TEST(BaseRun, EachRunKeepsItsCopiesUnderNamesOfTheirOwnWithTheScriptsMode) {
+    // Between the runs the script is edited by hand again, and its mode changed.
+    struct Run {
+        const char* script;
+        mode_t mode;
+        mode_t umask; // what a new file would get otherwise
+        float unsavedEnd;
+        const char* backup;
+        const char* recovery;
+    };
+    const Run kRuns[] = {
+        {"<script>\n<!-- first -->\n<effect name=\"s0\" start=\"0\" end=\"30\"/>\n</script>\n", 0600, 022,
+         21.0f, "script.xml.bak", "script.xml.unsaved"},
+        {"<script>\n<!-- second -->\n<effect name=\"s0\" start=\"0\" end=\"30\"/>\n</script>\n", 0640, 077,
+         22.0f, "script.xml.1.bak", "script.xml.1.unsaved"},
+    };
+    Stage stage("copies");
+    stage.config(softwareDemo());
+    for (const Run& run : kRuns) {
+        stage.file("script.xml", run.script);
+        ASSERT_EQ(chmod((stage.root + "script.xml").c_str(), run.mode), 0);
+        const mode_t previous = umask(run.umask);
+        // A save that drops the comment, then an edit left unsaved.
+        const std::string said = runSteps(
+            stage,
+            {[](Tolvenhark::Base& base) {
+                 moveFirstEffect(base);
+                 basetest::pushKey(SDLK_s, KMOD_LCTRL);
+             },
+             [&run](Tolvenhark::Base& base) { base.getScriptEngine().effects.at(0)->end = run.unsavedEnd; }});
+        umask(previous);
+        EXPECT_NE(said.find("the previous file is kept as '../" + std::string(run.backup) + "'\n"),
+                  std::string::npos)
+            << said;
+        EXPECT_NE(said.find("they are in '../" + std::string(run.recovery) + "'\n"), std::string::npos)
+            << said;
+        EXPECT_EQ(basetest::readText(stage.root + run.backup), run.script);
+        EXPECT_EQ(modeOf(stage.root + run.backup), run.mode) << run.backup;
+        EXPECT_EQ(modeOf(stage.root + run.recovery), run.mode) << run.recovery;
+        EXPECT_EQ(modeOf(stage.root + "script.xml"), run.mode);
+    }
+    // The first run's copies are as it left them.
+    EXPECT_EQ(basetest::readText(stage.root + "script.xml.bak"), kRuns[0].script);
+    EXPECT_NE(basetest::readText(stage.root + "script.xml.unsaved").find("end=\"21\""), std::string::npos);
+    EXPECT_NE(basetest::readText(stage.root + "script.xml.1.unsaved").find("end=\"22\""), std::string::npos);
+}
+
+TEST(BaseRun, AReadOnlyScriptIsNotSavedOverAndItsEditsAreKept) {
+    Stage stage("readonly");
+    const std::string script = "<script>\n<effect name=\"s0\" start=\"0\" end=\"30\"/>\n</script>\n";
+    stage.file("script.xml", script);
+    // Read-only by its bits, for root too, though root could write it.
+    ASSERT_EQ(chmod((stage.root + "script.xml").c_str(), 0444), 0);
+    stage.config(softwareDemo());
+    const std::string said = runWithKeys(stage, moveFirstEffect, {kSave});
+    EXPECT_NE(said.find("[Tolvenhark] Not saving '../script.xml': the file is read-only\n"),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(basetest::readText(stage.root + "script.xml"), script);
+    EXPECT_NE(basetest::readText(stage.root + "script.xml.unsaved").find("start=\"0.25\""),
+              std::string::npos);
+    EXPECT_EQ(modeOf(stage.root + "script.xml.unsaved"), 0444u);
+}
+
+TEST(BaseRun, ASignalKeepsTheEditsAtOnceAndThenActsAsTheQuitEvent) {
+    Stage stage("signals");
+    stage.file("script.xml", "<script>\n<effect name=\"s0\" start=\"0\" end=\"30\"/>\n</script>\n");
+    stage.config(softwareDemo());
+    const std::string recovery = stage.root + "script.xml.unsaved";
+    std::string keptAtOnce;
+    const std::string said = runSteps(
+        stage, {[](Tolvenhark::Base&) { basetest::pushKey(SDLK_TAB); },
+                [](Tolvenhark::Base& base) {
+                    moveFirstEffect(base);
+                    std::raise(SIGTERM);
+                },
+                // The HUD is shown: the signal's quit is the HUD's, and the run goes on.
+                [&](Tolvenhark::Base& base) {
+                    keptAtOnce = basetest::readText(recovery);
+                    base.getScriptEngine().effects.at(0)->end = 21.0f;
+                    basetest::pushKey(SDLK_TAB);
+                },
+                [](Tolvenhark::Base&) { std::raise(SIGHUP); },
+                [](Tolvenhark::Base&) {}, // the frame that reads the quit is still drawn
+                [](Tolvenhark::Base&) { ADD_FAILURE() << "SIGHUP with the HUD hidden ends the run"; }});
+    EXPECT_NE(keptAtOnce.find("start=\"0.25\""), std::string::npos) << keptAtOnce;
+    EXPECT_EQ(keptAtOnce.find("end=\"21\""), std::string::npos) << keptAtOnce;
+    // One run, one recovery file: the later edits replace the earlier ones.
+    EXPECT_NE(basetest::readText(recovery).find("end=\"21\""), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(stage.root + "script.xml.1.unsaved"));
+    EXPECT_EQ(count(said, "they are in '../script.xml.unsaved'\n"), 2u) << said;
+}
+
+namespace {
+
+// Runs action in a child that may write the stage's files but add none beside
+// them (as root the child becomes nobody, which then owns those files), and
+// returns what it returned.
+std::string inStageThatTakesNoNewFiles(const Stage& stage, const std::function<std::string()>& action) {
+    const bool root = geteuid() == 0;
+    const uid_t nobody = 65534;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(stage.root))
+        if (root && chown(entry.path().c_str(), nobody, nobody) != 0)
+            return "<chown failed>";
+    if (chmod(stage.root.c_str(), root ? 0755 : 0555) != 0)
+        return "<chmod failed>";
+    int channel[2];
+    if (pipe(channel) != 0)
+        return "<pipe failed>";
+    const pid_t child = fork();
+    if (child == 0) {
+        close(channel[0]);
+        if (root && (setgid(nobody) != 0 || setuid(nobody) != 0))
+            _exit(2);
+        const std::string said = action();
+        const ssize_t wrote = write(channel[1], said.data(), said.size());
+        _exit(wrote == static_cast<ssize_t>(said.size()) ? 0 : 3);
+    }
+    close(channel[1]);
+    std::string said;
+    char buffer[512];
+    ssize_t got;
+    while ((got = read(channel[0], buffer, sizeof buffer)) > 0)
+        said.append(buffer, static_cast<size_t>(got));
+    close(channel[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    chmod(stage.root.c_str(), 0755);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return "<child failed>";
+    return said;
+}
+
+} // namespace
+
+TEST(BaseRun, ARewriteInPlaceKeepsTheOldFileInTheWriteArchiveOrDoesNotHappen) {
+    const std::string script = "<script>\n<effect name=\"s0\" start=\"0\" end=\"30\"/>\n</script>\n";
+    const std::string config = softwareDemo("<time start=\"1.5\"/>\n");
+    struct Case {
+        const char* name;
+        bool writeArchive;
+        std::vector<const char*> notes;
+    };
+    const Case kCases[] = {
+        {"spare", true, {}},
+        {"nospare",
+         false,
+         {"[Tolvenhark] Could not write the scriptfile '../script.xml': cannot rewrite '../script.xml' in "
+          "place: "
+          "no copy of it can be kept meanwhile: cannot make a file beside '../screenshots/script.xml.old': "
+          "No "
+          "such file or directory\n",
+          "[Tolvenhark] Could not write '../tolvenhark.xml': cannot rewrite '../tolvenhark.xml' in place: no "
+          "copy of "
+          "it can be kept meanwhile: cannot make a file beside '../screenshots/tolvenhark.xml.old': No such "
+          "file or directory\n"}},
+    };
+    for (const Case& c : kCases) {
+        Stage stage(std::string("inplace_") + c.name);
+        stage.file("script.xml", script);
+        ASSERT_EQ(chmod((stage.root + "script.xml").c_str(), 0600), 0);
+        stage.config(config);
+        if (!c.writeArchive)
+            std::filesystem::remove_all(stage.root + "screenshots");
+        const std::string said =
+            inStageThatTakesNoNewFiles(stage, [&] { return runWithKeys(stage, moveFirstEffect, {kSave}); });
+        for (const char* note : c.notes)
+            EXPECT_NE(said.find(note), std::string::npos) << c.name << ": " << said;
+        if (c.writeArchive) {
+            EXPECT_NE(basetest::readText(stage.root + "script.xml").find("start=\"0.25\""), std::string::npos)
+                << c.name << ": " << said;
+            EXPECT_NE(stage.config().find("start=\"1.50\""), std::string::npos) << stage.config();
+            EXPECT_TRUE(std::filesystem::is_empty(stage.root + "screenshots"))
+                << "the copies go once rewritten";
+        } else {
+            EXPECT_EQ(basetest::readText(stage.root + "script.xml"), script) << c.name;
+            EXPECT_EQ(stage.config(), config) << c.name;
+        }
+        EXPECT_EQ(modeOf(stage.root + "script.xml"), 0600u) << c.name;
+    }
 }
