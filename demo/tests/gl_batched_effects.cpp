@@ -1,5 +1,7 @@
+#include "boolean.h"
 #include "fire.h"
 #include "particles.h"
+#include "pixels.h"
 #include "sun.h"
 
 #include "support_effects.h"
@@ -130,6 +132,58 @@ TEST_F(BatchedEffects, LatticeDrawsItsPerQuadFrames) {
             PerQuad::particles(lattice, time);
         else
             lattice.update(time, 1.0f / 6, 0.0f);
+    }));
+}
+
+// Writes every byte value into each channel of the corner "pixels" reads, in
+// an order that moves with `shift`.
+void paintEveryValue(int shift) {
+    unsigned char corner[Pixels::kCorner * Pixels::kCorner * 3];
+    for (int i = 0; i < Pixels::kCorner * Pixels::kCorner; ++i) {
+        corner[3 * i] = static_cast<unsigned char>(i + shift);
+        corner[3 * i + 1] = static_cast<unsigned char>(37 * i + shift);
+        corner[3 * i + 2] = static_cast<unsigned char>((i >> 4) + shift);
+    }
+    glPushAttrib(GL_ENABLE_BIT | GL_TRANSFORM_BIT);
+    glDisable(GL_BLEND);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glRasterPos2f(-1, -1);
+    glDrawPixels(Pixels::kCorner, Pixels::kCorner, GL_RGB, GL_UNSIGNED_BYTE, corner);
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glPopAttrib();
+}
+
+TEST_F(BatchedEffects, PixelsDrawsItsPerQuadFrames) {
+    Boolean boolean;
+    Pixels pixels;
+    setUp(boolean);
+    setUp(pixels);
+    // The turning cubes over a plain clear, the cathedral's own corner, and a
+    // corner of every value each channel can hold.
+    EXPECT_TRUE(sameFramesBothWays([&](int frame, bool perQuad) {
+        if (frame % 4 == 3) {
+            beginOverScene("katedral.xml", 8.0f + frame / 4.0f);
+        } else if (frame % 4 == 1) {
+            beginOverClear();
+            paintEveryValue(frame);
+        } else {
+            beginOverClear();
+            boolean.update(frame * 0.27f, 0, 0);
+        }
+        if (perQuad)
+            PerQuad::pixels(pixels);
+        else
+            pixels.update(0, 0, 0);
     }));
 }
 

@@ -3,6 +3,7 @@
 #include "effectrandom.h"
 #include "fire.h"
 #include "particles.h"
+#include "pixels.h"
 #include "sun.h"
 
 #include "tn_glinclude.h"
@@ -138,6 +139,64 @@ void particles(ParticlesScene& lattice, float t) {
     glEnable(GL_LIGHTING);
     glDisable(GL_BLEND);
     glDeleteLists(list, 1);
+}
+
+void pixels(const Pixels& pixels) {
+    static unsigned char corner[Pixels::kCorner * Pixels::kCorner * 3];
+    glLoadIdentity();
+    glTranslatef(0, 0, -2);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    glEnable(GL_COLOR_MATERIAL);
+    glDisable(GL_TEXTURE_2D);
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_PACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
+    glReadPixels(0, 0, Pixels::kCorner, Pixels::kCorner, GL_RGB, GL_UNSIGNED_BYTE, corner);
+    glPopClientAttrib();
+
+    glViewport(0, 0, 800, 600);
+    glLoadIdentity();
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+    glColor3f(0, 0, 0);
+    glBegin(GL_TRIANGLE_STRIP);
+    glVertex3f(-1.33f, 1, -2.4f);
+    glVertex3f(-1.33f, -1, -2.4f);
+    glVertex3f(1.33f, 1, -2.4f);
+    glVertex3f(1.33f, -1, -2.4f);
+    glEnd();
+
+    glTranslatef(0, 0, -10);
+    glBindTexture(GL_TEXTURE_2D, pixels.texture);
+    glEnable(GL_TEXTURE_2D);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    for (int row = 0; row < Pixels::kCorner; ++row)
+        for (int column = 0; column < Pixels::kCorner; ++column) {
+            const unsigned char* rgb = corner + 3 * (Pixels::kCorner * row + column);
+            glPushMatrix();
+            glTranslatef((column - 36) / 9.0f, (row - 36) / 9.0f, 0);
+            glColor3ub(rgb[0], rgb[1], rgb[2]);
+            glNormal3f(0, 0, 1);
+            glScalef(0.5f, 0.5f, 1);
+            glBegin(GL_TRIANGLE_STRIP);
+            glTexCoord2f(0, 0);
+            glVertex3f(-0.2f, 0.2f, 0);
+            glTexCoord2f(0, 1);
+            glVertex3f(-0.2f, -0.2f, 0);
+            glTexCoord2f(1, 0);
+            glVertex3f(0.2f, 0.2f, 0);
+            glTexCoord2f(1, 1);
+            glVertex3f(0.2f, -0.2f, 0);
+            glEnd();
+            glPopMatrix();
+        }
 }
 
 } // namespace PerQuad

@@ -9,6 +9,7 @@
 // same way, and leaves the GL state the update leaves.
 
 class Fire;
+class Pixels;
 class ParticlesScene;
 class Sun;
 
@@ -17,6 +18,8 @@ namespace PerQuad {
 void fire(Fire& fire, float deltaTime);
 void sun(Sun& sun, float time, float deltaTime);
 void particles(ParticlesScene& lattice, float time);
+// Reads the corner back and draws its dots, as the update does.
+void pixels(const Pixels& pixels);
 
 } // namespace PerQuad
 
