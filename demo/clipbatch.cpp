@@ -104,8 +104,8 @@ void ClipBatch::draw(bool textured) const {
     glPushMatrix();
     glLoadIdentity();
 
-    // Flat, each primitive has its colour exactly; interpolated, even equal
-    // corners round.
+    // Flat, each primitive has its colour unrounded; interpolated, even equal
+    // corners round under perspective.
     GLint shading = GL_SMOOTH;
     glGetIntegerv(GL_SHADE_MODEL, &shading);
     if (mColouring == kPerPrimitive)

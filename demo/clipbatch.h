@@ -6,12 +6,13 @@
 #include <vector>
 
 // Many small primitives, each on a matrix of its own, drawn in a few draws with
-// the very pixels of one draw each. Their corners are moved on the CPU
+// the very corners of one draw each. Their corners are moved on the CPU
 // (StackMatrix) and sent in clip coordinates, both GL matrices identity for
 // the draw. The GL rounds the vertices of a draw that holds a primitive
 // crossing the edge of the view differently (it clips that whole draw), so a
 // run of primitives wholly inside goes in one draw and a crossing one alone,
-// in the order they were added.
+// in the order they were added. Whether the pixels are those of one draw each
+// too depends on the colouring (below).
 // Holds its vertices between frames, so a frame allocates nothing.
 class ClipBatch {
 public:
@@ -23,12 +24,14 @@ public:
         float s, t;
     };
 
-    // How the GL gets each primitive's one colour, which decides how it
-    // rounds: interpolated between the (equal) corners, or flat, exact per
-    // primitive. Both are the colour to within one step; which of the two a
-    // primitive drawn alone rounded like depends on how it sent its colour
-    // (with a quad's own vertices, or around a display list), so each effect
-    // takes the one its frames always had.
+    // How the GL gets each primitive's one colour. A primitive drawn alone,
+    // its colour given once before it, gets that colour unrounded. Flat
+    // (kPerPrimitive), so does each primitive of the batch: strips then draw
+    // the very pixels of one draw each, but quads this renderer textures
+    // otherwise when flat, on about one in twenty. Interpolated between the
+    // equal corners (kInterpolated), the colour comes out unrounded where
+    // every corner's w is 1, drawn without perspective; under perspective it
+    // is rounded through the corners' depth and now and then ends a step off.
     enum Colouring { kInterpolated, kPerPrimitive };
 
     ClipBatch(Shape shape, Colouring colouring);

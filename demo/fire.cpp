@@ -15,6 +15,8 @@ const float kBaseBlue = 0.15f;
 
 } // namespace
 
+// Interpolated: drawn without perspective, the colour comes out unrounded, and
+// the frames are those of a draw per particle, every byte.
 Fire::Fire() : intensity(0.0f), size(0.0f), particles(), quads(ClipBatch::kQuads, ClipBatch::kInterpolated) {}
 
 void Fire::setup(AM::ArchiveManager&) {

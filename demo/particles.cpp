@@ -31,6 +31,8 @@ void decay(float& swell, float& since, float t) {
 
 } // namespace
 
+// Flat: each streak's strip takes its colour unrounded, as one drawn alone does,
+// and the frames are those of a draw per streak, every byte.
 ParticlesScene::ParticlesScene()
     : enlarge(1.0f), enlargeTime(0.0f), contract(0.0f), contractTime(-1.0f), expand(1.0f), expandTime(0.0f),
       fade(1.0f), endTime(-1.0f), texture(0), points(nullptr), transformed(nullptr),

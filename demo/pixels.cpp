@@ -1,5 +1,6 @@
 #include "pixels.h"
 
+#include "clipbatch.h"
 #include "glowtexels.h"
 
 #include "tn_glinclude.h"
@@ -11,6 +12,15 @@ namespace {
 
 // The corner read back, bottom row first, three bytes a pixel.
 unsigned char pixels[Pixels::kCorner * Pixels::kCorner * 3];
+
+// A dot's strip before its matrix: x and y, z, texture s and t.
+const ClipBatch::Corner kDot[4] = {
+    {-0.2f, 0.2f, 0, 0, 0}, {-0.2f, -0.2f, 0, 0, 1}, {0.2f, 0.2f, 0, 1, 0}, {0.2f, -0.2f, 0, 1, 1}};
+
+// The frame's dots: like the corner, one for the file, which an update fills
+// and draws whole. Flat, each dot's colour reaches its fragments as its bytes
+// give it, as a colour given once for a dot of its own does.
+ClipBatch dots(ClipBatch::kStrips, ClipBatch::kPerPrimitive);
 
 } // namespace
 
@@ -92,24 +102,22 @@ void Pixels::update(float, float, float) {
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
-    // One draw of two triangles per dot, in the order of its four-corner strip,
-    // placed where a translation and a half scale would put the strip: the same
-    // picture as a draw per dot, which costs the renderer a flush each.
-    static const int kStripOrder[6] = {0, 1, 2, 2, 1, 3};
-    static const float kCorners[4][2] = {{-0.2f, 0.2f}, {-0.2f, -0.2f}, {0.2f, 0.2f}, {0.2f, -0.2f}};
-    static const float kTexture[4][2] = {{0, 0}, {0, 1}, {1, 0}, {1, 1}};
     glNormal3f(0, 0, 1);
-    glBegin(GL_TRIANGLES);
+    // Every dot on a matrix of its own, a translation and a half scale, built
+    // and applied with the stack's own arithmetic: its corners land on the
+    // bits a draw of its own would give them, in one draw for all 5184.
+    dots.begin();
     for (int row = 0; row < kCorner; ++row)
         for (int column = 0; column < kCorner; ++column) {
             const unsigned char* rgb = pixels + 3 * (kCorner * row + column);
-            glColor3ub(rgb[0], rgb[1], rgb[2]);
-            const float x = (column - 36) / 9.0f;
-            const float y = (row - 36) / 9.0f;
-            for (int corner : kStripOrder) {
-                glTexCoord2fv(kTexture[corner]);
-                glVertex3f(x + 0.5f * kCorners[corner][0], y + 0.5f * kCorners[corner][1], 0);
-            }
+            StackMatrix place = dots.modelview();
+            place.translate((column - 36) / 9.0f, (row - 36) / 9.0f, 0);
+            place.scale(0.5f, 0.5f, 1);
+            dots.add(dots.through(place), kDot, rgb[0] / 255.0f, rgb[1] / 255.0f, rgb[2] / 255.0f, 1.0f);
         }
-    glEnd();
+    dots.draw(true);
+    // What the last dot's colour and the strip's last corner leave.
+    const unsigned char* last = pixels + 3 * (kCorner * kCorner - 1);
+    glColor3ub(last[0], last[1], last[2]);
+    glTexCoord2f(1, 1);
 }

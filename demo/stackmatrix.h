@@ -7,8 +7,8 @@
 // the modelview it draws with, and the transform of a vertex by that product.
 // An effect that draws thousands of small quads, each on a matrix of its own,
 // moves their corners here and sends them all in one draw in clip coordinates
-// (see ClipSpace): every corner lands on the same bits, so on the same pixels,
-// as when the stack moved it, without a draw call per quad.
+// (see ClipBatch): every corner lands on the same bits as when the stack moved
+// it, without a draw call per quad.
 // Pure arithmetic: no GL call, column-major as glGetFloatv gives it.
 class StackMatrix {
 public:

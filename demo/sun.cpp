@@ -5,6 +5,10 @@
 #include "pk_texturemanager.h"
 #include "tn_glinclude.h"
 
+// Interpolated, as flat quads are textured otherwise. A sprite drawn alone gets
+// its colour unrounded; here the GL rounds it through the sprites' depth, so
+// the frames are those of a draw per sprite but for a few pixels now and then:
+// in 240 frames over the intro's 15 s, 20 had 1 to 5 pixels one step off.
 Sun::Sun()
     : width(0.0f), cone(0.0f), alpha(0.0f), base(0.0f), rotate(0.0f),
       quads(ClipBatch::kQuads, ClipBatch::kInterpolated) {}

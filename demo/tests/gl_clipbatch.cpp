@@ -138,30 +138,38 @@ public:
         return q;
     }
 
-    void oneDrawEach() const {
+    // Each quad's corners in the order a quad or a strip of two triangles
+    // takes them.
+    static void corners(ClipBatch::Shape shape, float h, ClipBatch::Corner (&c)[4]) {
+        const ClipBatch::Corner quad[4] = {
+            {-h, -h, 0, 0, 0}, {h, -h, 0, 1, 0}, {h, h, 0, 1, 1}, {-h, h, 0, 0, 1}};
+        const int strip[4] = {0, 1, 3, 2};
+        for (int i = 0; i < 4; ++i)
+            c[i] = quad[shape == ClipBatch::kStrips ? strip[i] : i];
+    }
+
+    void oneDrawEach(ClipBatch::Shape shape) const {
         beginState();
         unsigned state = 11;
         for (int n = 0; n < kQuads; ++n) {
             const Quad q = quad(state);
+            ClipBatch::Corner c[4];
+            corners(shape, q.half, c);
             glPushMatrix();
             glTranslatef(q.x, q.y, 0);
             glRotatef(q.angle, 0, 0, 1);
             glColor4fv(q.colour);
-            glBegin(GL_QUADS);
-            glTexCoord2f(0, 0);
-            glVertex3f(-q.half, -q.half, 0);
-            glTexCoord2f(1, 0);
-            glVertex3f(q.half, -q.half, 0);
-            glTexCoord2f(1, 1);
-            glVertex3f(q.half, q.half, 0);
-            glTexCoord2f(0, 1);
-            glVertex3f(-q.half, q.half, 0);
+            glBegin(shape == ClipBatch::kStrips ? GL_TRIANGLE_STRIP : GL_QUADS);
+            for (const ClipBatch::Corner& corner : c) {
+                glTexCoord2f(corner.s, corner.t);
+                glVertex3f(corner.x, corner.y, corner.z);
+            }
             glEnd();
             glPopMatrix();
         }
     }
 
-    void batched(ClipBatch& batch) const {
+    void batched(ClipBatch& batch, ClipBatch::Shape shape) const {
         beginState();
         unsigned state = 11;
         batch.begin();
@@ -170,10 +178,9 @@ public:
             StackMatrix m = batch.modelview();
             m.translate(q.x, q.y, 0);
             m.rotate(q.angle, 0, 0, 1);
-            const float h = q.half;
-            const ClipBatch::Corner corners[4] = {
-                {-h, -h, 0, 0, 0}, {h, -h, 0, 1, 0}, {h, h, 0, 1, 1}, {-h, h, 0, 0, 1}};
-            batch.add(batch.through(m), corners, q.colour[0], q.colour[1], q.colour[2], q.colour[3]);
+            ClipBatch::Corner c[4];
+            corners(shape, q.half, c);
+            batch.add(batch.through(m), c, q.colour[0], q.colour[1], q.colour[2], q.colour[3]);
         }
         batch.draw(true);
     }
@@ -185,11 +192,11 @@ private:
 TEST_F(ClipBatchTest, ABatchDrawsTheQuadsOfOneDrawEachToWithinRounding) {
     device().beginFrame();
     const Speckled scene;
-    scene.oneDrawEach();
+    scene.oneDrawEach(ClipBatch::kQuads);
     const AM::Image reference = readFrame();
     for (ClipBatch::Colouring colouring : {ClipBatch::kInterpolated, ClipBatch::kPerPrimitive}) {
         ClipBatch batch(ClipBatch::kQuads, colouring);
-        scene.batched(batch);
+        scene.batched(batch, ClipBatch::kQuads);
         const AM::Image frame = readFrame();
         const size_t bytes = static_cast<size_t>(frame->getWidth()) * frame->getHeight() * 4;
         size_t differing = 0;
@@ -199,16 +206,33 @@ TEST_F(ClipBatchTest, ABatchDrawsTheQuadsOfOneDrawEachToWithinRounding) {
             differing += d != 0;
             most = std::max(most, d);
         }
-        // Where a colour lands on one rounding or the other depends on how the
-        // GL got it before (which is why the effects choose the colouring that
-        // gives their goldens byte for byte): within the tolerance of a golden
-        // of this renderer either way, and the places identical.
+        // Quads under perspective are exact in neither colouring: interpolated,
+        // a colour now and then ends a step off; flat, this renderer textures
+        // the quads otherwise. Either way few pixels, within the tolerance of
+        // a golden of this renderer.
         EXPECT_LE(most, TestSupport::kExactFrame.maxDifference) << "colouring " << colouring;
         EXPECT_LT(differing, bytes / 500) << "colouring " << colouring;
         EXPECT_LT(batch.primitives(), int{Speckled::kQuads}) << "the quads beyond the view are left out";
         EXPECT_LT(batch.draws(), batch.primitives() * 3 / 4) << "the quads inside the view share draws";
         EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), glGetError());
     }
+    endFrameAndCapture();
+}
+
+// The same quads as strips of two triangles, flat: every byte the same, also
+// where strips cross the edge of the view.
+TEST_F(ClipBatchTest, FlatStripsDrawTheStripsOfOneDrawEachExactly) {
+    device().beginFrame();
+    const Speckled scene;
+    scene.oneDrawEach(ClipBatch::kStrips);
+    const AM::Image reference = readFrame();
+    ClipBatch batch(ClipBatch::kStrips, ClipBatch::kPerPrimitive);
+    scene.batched(batch, ClipBatch::kStrips);
+    const AM::Image frame = readFrame();
+    const TestSupport::Difference d = TestSupport::compareImages(
+        frame->getData(), reference->getData(), frame->getWidth(), frame->getHeight(), nullptr);
+    EXPECT_EQ(0, d.maxDifference) << d.differingPixels << " pixels differ";
+    EXPECT_LT(batch.draws(), batch.primitives() * 3 / 4) << "the strips inside the view share draws";
     endFrameAndCapture();
 }
 
