@@ -17,14 +17,11 @@ unsigned char pixels[Pixels::kCorner * Pixels::kCorner * 3];
 const ClipBatch::Corner kDot[4] = {
     {-0.2f, 0.2f, 0, 0, 0}, {-0.2f, -0.2f, 0, 0, 1}, {0.2f, 0.2f, 0, 1, 0}, {0.2f, -0.2f, 0, 1, 1}};
 
-// The frame's dots: like the corner, one for the file, which an update fills
-// and draws whole. Flat, each dot's colour reaches its fragments as its bytes
-// give it, as a colour given once for a dot of its own does.
-ClipBatch dots(ClipBatch::kStrips, ClipBatch::kPerPrimitive);
-
 } // namespace
 
-Pixels::Pixels() : texture(0) {}
+// Flat, each dot's colour reaches its fragments as its bytes give it, as a
+// colour given once for a dot of its own does.
+Pixels::Pixels() : texture(0), mDots(ClipBatch::kStrips, ClipBatch::kPerPrimitive) {}
 
 Pixels::~Pixels() {
     // The name of a lost context may belong to another object by now.
@@ -106,16 +103,16 @@ void Pixels::update(float, float, float) {
     // Every dot on a matrix of its own, a translation and a half scale, built
     // and applied with the stack's own arithmetic: its corners land on the
     // bits a draw of its own would give them, in one draw for all 5184.
-    dots.begin();
+    mDots.begin();
     for (int row = 0; row < kCorner; ++row)
         for (int column = 0; column < kCorner; ++column) {
             const unsigned char* rgb = pixels + 3 * (kCorner * row + column);
-            StackMatrix place = dots.modelview();
+            StackMatrix place = mDots.modelview();
             place.translate((column - 36) / 9.0f, (row - 36) / 9.0f, 0);
             place.scale(0.5f, 0.5f, 1);
-            dots.add(dots.through(place), kDot, rgb[0] / 255.0f, rgb[1] / 255.0f, rgb[2] / 255.0f, 1.0f);
+            mDots.add(mDots.through(place), kDot, rgb[0] / 255.0f, rgb[1] / 255.0f, rgb[2] / 255.0f, 1.0f);
         }
-    dots.draw(true);
+    mDots.draw(true);
     // What the last dot's colour and the strip's last corner leave.
     const unsigned char* last = pixels + 3 * (kCorner * kCorner - 1);
     glColor3ub(last[0], last[1], last[2]);

@@ -1,6 +1,7 @@
 #ifndef PIXELS_H
 #define PIXELS_H
 
+#include "clipbatch.h"
 #include "tn_effect3d.h"
 
 // "pixels": reads back the 72 x 72 lower-left corner of the frame (where
@@ -25,6 +26,9 @@ public:
 
 private:
     void makeTexture();
+
+    // The frame's dots, filled and drawn whole by every update.
+    ClipBatch mDots;
 };
 
 #endif
