@@ -4,6 +4,8 @@
 #include "am_archivezip.h"
 #include "support_am.h"
 
+#include "ts_childprocess.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -272,36 +274,13 @@ namespace {
 std::string inFolderThatTakesNoNewFiles(const ScratchDir& folder,
                                         const std::function<std::string()>& action) {
     const bool root = geteuid() == 0;
-    const uid_t nobody = 65534;
     for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
-        if (root && chown(entry.path().c_str(), nobody, nobody) != 0)
+        if (root && chown(entry.path().c_str(), TestSupport::kNobody, TestSupport::kNobody) != 0)
             return "<chown failed>";
     if (chmod(folder.path().c_str(), root ? 0755 : 0555) != 0)
         return "<chmod failed>";
-    int channel[2];
-    if (pipe(channel) != 0)
-        return "<pipe failed>";
-    const pid_t child = fork();
-    if (child == 0) {
-        close(channel[0]);
-        if (root && (setgid(nobody) != 0 || setuid(nobody) != 0))
-            _exit(2);
-        const std::string said = action();
-        const ssize_t wrote = write(channel[1], said.data(), said.size());
-        _exit(wrote == static_cast<ssize_t>(said.size()) ? 0 : 3);
-    }
-    close(channel[1]);
-    std::string said;
-    char buffer[512];
-    ssize_t got;
-    while ((got = read(channel[0], buffer, sizeof buffer)) > 0)
-        said.append(buffer, static_cast<size_t>(got));
-    close(channel[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
+    const std::string said = TestSupport::runInChild(action, root);
     chmod(folder.path().c_str(), 0755);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return "<child failed>";
     return said;
 }
 

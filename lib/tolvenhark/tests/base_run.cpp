@@ -8,6 +8,8 @@
 
 #include "script.h"
 
+#include "ts_childprocess.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -264,11 +266,10 @@ TEST(BaseRun, GlobalKeysThroughTheQueue) {
 
 namespace {
 
-// Runs the stage's demo for a few frames: the first frame calls edit (which may
-// change the timeline) and queues keys; the run ends with Escape. Returns what the
-// runner said on standard error, through its destruction.
-std::string runWithKeys(Stage& stage, const std::function<void(Tolvenhark::Base&)>& edit,
-                        const std::vector<std::pair<SDLKey, SDLMod>>& keys) {
+// Runs the stage's demo: the first frames call the steps in order, which may change
+// the timeline and queue keys (read at the next frame); Escape follows the last
+// step. Returns what the runner said on standard error, through its destruction.
+std::string runSteps(Stage& stage, const std::vector<std::function<void(Tolvenhark::Base&)>>& steps) {
     testing::internal::CaptureStderr();
     {
         Tolvenhark::Base base;
@@ -276,19 +277,30 @@ std::string runWithKeys(Stage& stage, const std::function<void(Tolvenhark::Base&
         base.load("");
         Bound bound(1);
         bound.bind(base, "s");
-        int frames = 0;
+        size_t frame = 0;
         bound.effects[0]->onUpdate = [&](RecordingEffect&) {
-            if (++frames != 1)
-                return;
-            if (edit)
-                edit(base);
-            for (const auto& key : keys)
-                basetest::pushKey(key.first, key.second);
-            basetest::pushKey(SDLK_ESCAPE);
+            if (frame < steps.size())
+                steps[frame](base);
+            if (frame == steps.size())
+                basetest::pushKey(SDLK_ESCAPE);
+            ++frame;
         };
         base.run();
     }
     return testing::internal::GetCapturedStderr();
+}
+
+// Runs the stage's demo for a few frames: the first frame calls edit (which may
+// change the timeline) and queues keys; the run ends with Escape. Returns what the
+// runner said on standard error, through its destruction.
+std::string runWithKeys(Stage& stage, const std::function<void(Tolvenhark::Base&)>& edit,
+                        const std::vector<std::pair<SDLKey, SDLMod>>& keys) {
+    return runSteps(stage, {[&](Tolvenhark::Base& base) {
+                        if (edit)
+                            edit(base);
+                        for (const auto& key : keys)
+                            basetest::pushKey(key.first, key.second);
+                    }});
 }
 
 // Holds every name a copy of the script could take, with folders, which no file replaces.
@@ -504,30 +516,6 @@ TEST(BaseRun, AVideoDumpStopsAtItsFirstLostFrameAndTheConfigurationIsStillWritte
 
 namespace {
 
-// Runs the stage's demo: the first frames call the steps in order, which may change
-// the timeline and queue keys (read at the next frame); Escape follows the last
-// step. Returns what the runner said on standard error, through its destruction.
-std::string runSteps(Stage& stage, const std::vector<std::function<void(Tolvenhark::Base&)>>& steps) {
-    testing::internal::CaptureStderr();
-    {
-        Tolvenhark::Base base;
-        stage.addArchives(base);
-        base.load("");
-        Bound bound(1);
-        bound.bind(base, "s");
-        size_t frame = 0;
-        bound.effects[0]->onUpdate = [&](RecordingEffect&) {
-            if (frame < steps.size())
-                steps[frame](base);
-            if (frame == steps.size())
-                basetest::pushKey(SDLK_ESCAPE);
-            ++frame;
-        };
-        base.run();
-    }
-    return testing::internal::GetCapturedStderr();
-}
-
 unsigned modeOf(const std::string& path) {
     struct stat status;
     return stat(path.c_str(), &status) == 0 ? status.st_mode & 0777 : 01000;
@@ -642,36 +630,13 @@ namespace {
 // returns what it returned.
 std::string inStageThatTakesNoNewFiles(const Stage& stage, const std::function<std::string()>& action) {
     const bool root = geteuid() == 0;
-    const uid_t nobody = 65534;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(stage.root))
-        if (root && chown(entry.path().c_str(), nobody, nobody) != 0)
+        if (root && chown(entry.path().c_str(), TestSupport::kNobody, TestSupport::kNobody) != 0)
             return "<chown failed>";
     if (chmod(stage.root.c_str(), root ? 0755 : 0555) != 0)
         return "<chmod failed>";
-    int channel[2];
-    if (pipe(channel) != 0)
-        return "<pipe failed>";
-    const pid_t child = fork();
-    if (child == 0) {
-        close(channel[0]);
-        if (root && (setgid(nobody) != 0 || setuid(nobody) != 0))
-            _exit(2);
-        const std::string said = action();
-        const ssize_t wrote = write(channel[1], said.data(), said.size());
-        _exit(wrote == static_cast<ssize_t>(said.size()) ? 0 : 3);
-    }
-    close(channel[1]);
-    std::string said;
-    char buffer[512];
-    ssize_t got;
-    while ((got = read(channel[0], buffer, sizeof buffer)) > 0)
-        said.append(buffer, static_cast<size_t>(got));
-    close(channel[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
+    const std::string said = TestSupport::runInChild(action, root);
     chmod(stage.root.c_str(), 0755);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return "<child failed>";
     return said;
 }
 
