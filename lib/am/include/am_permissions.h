@@ -20,6 +20,10 @@ struct Permissions {
 bool writableByBits(unsigned mode, unsigned owner, unsigned group, unsigned uid,
                     const std::vector<unsigned>& groups);
 
+// The process's effective group and its supplementary groups, as writableByBits
+// takes them.
+std::vector<unsigned> processGroups();
+
 } // namespace AM
 
 #endif

@@ -198,18 +198,6 @@ std::string writeNewCopy(const std::string& prefix, const std::string& name, con
     return std::string();
 }
 
-std::vector<unsigned> processGroups() {
-    std::vector<unsigned> groups(1, getegid());
-    const int count = getgroups(0, nullptr);
-    if (count > 0) {
-        std::vector<gid_t> more(static_cast<size_t>(count));
-        const int got = getgroups(count, more.data());
-        for (int i = 0; i < got; ++i)
-            groups.push_back(more[static_cast<size_t>(i)]);
-    }
-    return groups;
-}
-
 // Keeps a whole copy of the old contents in the spare folder, with the file's
 // permissions (it may be private); false, and nothing kept, when it cannot.
 bool keepSpare(const Target& target, const std::vector<unsigned char>& old, const std::string& spareFolder,
